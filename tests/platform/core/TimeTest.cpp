@@ -23,6 +23,10 @@ struct FixedCase {
   int expectedFixedSteps;
 };
 
+void PrintTo(const FixedCase& c, std::ostream* os) {
+  *os << c.frames << " frames of " << c.frameTime << " s";
+}
+
 class FixedSteps : public ::testing::TestWithParam<FixedCase> {};
 
 TEST_P(FixedSteps, FixedStepsFollowScaledTimeAtTwoHundredthsOfASecond) {
