@@ -1,0 +1,220 @@
+#include "platform/input/BufferedInput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/input/CaseInsensitive.h"
+
+namespace sv {
+namespace {
+
+struct KeyAxis {
+  std::string_view name;
+  KeyCode positive[2];
+  KeyCode negative[2];
+};
+
+// The keyboard's own axes; index order is the order of smoothedKeyAxes.
+constexpr KeyAxis kKeyAxes[] = {
+    {"Horizontal_Extra", {KeyCode::D, KeyCode::RightArrow}, {KeyCode::A, KeyCode::LeftArrow}},
+    {"Vertical_Extra", {KeyCode::W, KeyCode::UpArrow}, {KeyCode::S, KeyCode::DownArrow}},
+};
+
+// Axes with no hardware behind them: they read what SetAxis wrote, 0 until then.
+constexpr std::string_view kWrittenOnlyAxes[] = {"Vertical_TouchInput", "Horizontal_TouchInput",
+                                                 "Lean_TouchInput", "Acceleration"};
+
+float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
+
+float MoveTowards(float current, float target, float maxDelta) {
+  if (std::fabs(target - current) <= maxDelta) return target;
+  return current + (target > current ? maxDelta : -maxDelta);
+}
+
+float ApplyDeadZone(float value, float deadZone) {
+  const float magnitude = std::fabs(value);
+  if (magnitude <= deadZone) return 0.0f;
+  const float scaled = std::min((magnitude - deadZone) / (1.0f - deadZone), 1.0f);
+  return value < 0.0f ? -scaled : scaled;
+}
+
+bool ValidKey(KeyCode key) {
+  const int code = static_cast<int>(key);
+  return code > 0 && code < kKeyCodeLimit;
+}
+
+}  // namespace
+
+bool BufferedInput::GetKey(KeyCode key) const { return ValidKey(key) && keys[static_cast<size_t>(key)].held; }
+bool BufferedInput::GetKeyDown(KeyCode key) const {
+  return ValidKey(key) && keys[static_cast<size_t>(key)].down;
+}
+bool BufferedInput::GetKeyUp(KeyCode key) const { return ValidKey(key) && keys[static_cast<size_t>(key)].up; }
+
+bool BufferedInput::AnyKey() const {
+  return std::any_of(keys.begin(), keys.end(), [](const Edges& e) { return e.held; });
+}
+bool BufferedInput::AnyKeyDown() const {
+  return std::any_of(keys.begin(), keys.end(), [](const Edges& e) { return e.down; });
+}
+
+const BufferedInput::Edges* BufferedInput::ButtonEdges(std::string_view buttonName) const {
+  const std::optional<PadButton> button = PadButtonFromName(buttonName);
+  if (!button) {
+    WarnOnce("pad button", buttonName);
+    return nullptr;
+  }
+  return &buttons[static_cast<size_t>(*button)];
+}
+
+bool BufferedInput::GetButton(std::string_view buttonName) const {
+  const Edges* e = ButtonEdges(buttonName);
+  return e && e->held;
+}
+bool BufferedInput::GetButtonDown(std::string_view buttonName) const {
+  const Edges* e = ButtonEdges(buttonName);
+  return e && e->down;
+}
+bool BufferedInput::GetButtonUp(std::string_view buttonName) const {
+  const Edges* e = ButtonEdges(buttonName);
+  return e && e->up;
+}
+
+BufferedInput::AxisSource BufferedInput::Resolve(std::string_view axisName) const {
+  AxisSource source;
+  for (size_t i = 0; i < std::size(kKeyAxes); ++i) {
+    if (EqualsIgnoringCase(kKeyAxes[i].name, axisName)) {
+      source.keyAxis = static_cast<int>(i);
+      source.known = true;
+      return source;
+    }
+  }
+  if (const std::optional<PadAxis> pad = PadAxisFromName(axisName)) {
+    source.padAxis = static_cast<int>(*pad);
+    source.known = true;
+    return source;
+  }
+  source.known = std::any_of(std::begin(kWrittenOnlyAxes), std::end(kWrittenOnlyAxes),
+                             [axisName](std::string_view n) { return EqualsIgnoringCase(n, axisName); });
+  return source;
+}
+
+float BufferedInput::KeyAxisRaw(int keyAxis) const {
+  const KeyAxis& axis = kKeyAxes[keyAxis];
+  const auto held = [this](const KeyCode(&list)[2]) {
+    return std::any_of(std::begin(list), std::end(list), [this](KeyCode k) { return GetKey(k); });
+  };
+  return (held(axis.positive) ? 1.0f : 0.0f) - (held(axis.negative) ? 1.0f : 0.0f);
+}
+
+float BufferedInput::PadAxisReading(int padAxis) const {
+  const bool trigger =
+      padAxis == static_cast<int>(PadAxis::TriggerLeft) || padAxis == static_cast<int>(PadAxis::TriggerRight);
+  return ApplyDeadZone(padAxes[static_cast<size_t>(padAxis)], trigger ? kTriggerDeadZone : kStickDeadZone);
+}
+
+float BufferedInput::WrittenValue(std::string_view axisName) const {
+  for (const auto& [name, value] : written) {
+    if (EqualsIgnoringCase(name, axisName)) return value;
+  }
+  return 0.0f;
+}
+
+float BufferedInput::Combine(std::string_view axisName, bool smoothed) const {
+  const AxisSource source = Resolve(axisName);
+  const auto writtenIt = std::find_if(written.begin(), written.end(), [axisName](const auto& w) {
+    return EqualsIgnoringCase(w.first, axisName);
+  });
+  if (!source.known && writtenIt == written.end()) {
+    WarnOnce("axis", axisName);
+    return 0.0f;
+  }
+  float value = WrittenValue(axisName);
+  if (source.keyAxis >= 0)
+    value += smoothed ? smoothedKeyAxes[static_cast<size_t>(source.keyAxis)] : KeyAxisRaw(source.keyAxis);
+  if (source.padAxis >= 0) value += PadAxisReading(source.padAxis);
+  return Clamp(value, -1.0f, 1.0f);
+}
+
+float BufferedInput::GetAxis(std::string_view axisName) const { return Combine(axisName, true); }
+float BufferedInput::GetAxisRaw(std::string_view axisName) const { return Combine(axisName, false); }
+
+void BufferedInput::SetAxis(std::string_view axisName, float value) {
+  const float clamped = std::isfinite(value) ? Clamp(value, -1.0f, 1.0f) : 0.0f;
+  for (auto& [name, stored] : written) {
+    if (EqualsIgnoringCase(name, axisName)) {
+      stored = clamped;
+      return;
+    }
+  }
+  written.emplace_back(std::string(axisName), clamped);
+}
+
+void BufferedInput::WarnOnce(std::string_view what, std::string_view name) const {
+  std::string key = std::string(what) + ":" + std::string(name);
+  if (std::find(warned.begin(), warned.end(), key) != warned.end()) return;
+  warned.push_back(std::move(key));
+  Log::Warning("input: unknown " + std::string(what) + " '" + std::string(name) + "' reads as 0");
+}
+
+void BufferedInput::StartFrame() {
+  for (Edges& e : keys) e.down = e.up = false;
+  for (Edges& e : buttons) e.down = e.up = false;
+  tracker.BeginFrame();
+  scroll = Vector2::zero();
+}
+
+void BufferedInput::FinishFrame(float unscaledDeltaTime) {
+  const float dt = std::isfinite(unscaledDeltaTime) ? std::max(unscaledDeltaTime, 0.0f) : 0.0f;
+  for (size_t i = 0; i < std::size(kKeyAxes); ++i) {
+    float& value = smoothedKeyAxes[i];
+    const float target = KeyAxisRaw(static_cast<int>(i));
+    if (target != 0.0f) {
+      // Reversing direction starts from the centre rather than gliding back through it.
+      if (value != 0.0f && (value > 0.0f) != (target > 0.0f)) value = 0.0f;
+      value = MoveTowards(value, target, kKeyAxisSensitivity * dt);
+    } else {
+      value = MoveTowards(value, 0.0f, kKeyAxisGravity * dt);
+    }
+  }
+}
+
+void BufferedInput::KeyPressed(KeyCode key) {
+  if (!ValidKey(key)) return;
+  Edges& e = keys[static_cast<size_t>(key)];
+  if (e.held) return;
+  e.held = true;
+  e.down = true;
+}
+
+void BufferedInput::KeyReleased(KeyCode key) {
+  if (!ValidKey(key)) return;
+  Edges& e = keys[static_cast<size_t>(key)];
+  if (!e.held) return;
+  e.held = false;
+  e.up = true;
+}
+
+void BufferedInput::ReleaseAllKeys() {
+  for (int code = 1; code < kKeyCodeLimit; ++code) KeyReleased(static_cast<KeyCode>(code));
+}
+
+void BufferedInput::ButtonPressed(PadButton button) { SyncButton(button, true); }
+void BufferedInput::ButtonReleased(PadButton button) { SyncButton(button, false); }
+
+void BufferedInput::SyncButton(PadButton button, bool held) {
+  Edges& e = buttons[static_cast<size_t>(button)];
+  if (e.held == held) return;
+  e.held = held;
+  (held ? e.down : e.up) = true;
+}
+
+bool BufferedInput::IsButtonHeld(PadButton button) const { return buttons[static_cast<size_t>(button)].held; }
+
+void BufferedInput::SetPadAxisValue(PadAxis axis, float value) {
+  padAxes[static_cast<size_t>(axis)] = std::isfinite(value) ? Clamp(value, -1.0f, 1.0f) : 0.0f;
+}
+
+}  // namespace sv

@@ -1,0 +1,101 @@
+#pragma once
+// The frame bookkeeping every input device shares: key and pad-button edges, the named axes with their
+// smoothing, touches, scroll, acceleration and device names. A device feeds it between StartFrame and
+// FinishFrame inside its BeginFrame; readers only ever see the state of the finished frame.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/input/InputDevice.h"
+#include "platform/input/PadControls.h"
+#include "platform/input/TouchTracker.h"
+
+namespace sv {
+
+class BufferedInput : public InputDevice {
+ public:
+  /// Key-driven axes move toward a held key's value at this rate (units per second); opposite keys snap
+  /// the value through 0 at once.
+  static constexpr float kKeyAxisSensitivity = 3.0f;
+  /// Key-driven axes fall back to 0 at this rate (units per second) once the keys are released.
+  static constexpr float kKeyAxisGravity = 3.0f;
+  /// Stick readings at or below this magnitude read 0; the rest is rescaled so full tilt is still 1.
+  static constexpr float kStickDeadZone = 0.15f;
+  /// The same for triggers (0..1).
+  static constexpr float kTriggerDeadZone = 0.05f;
+
+  bool GetKey(KeyCode key) const override;
+  bool GetKeyDown(KeyCode key) const override;
+  bool GetKeyUp(KeyCode key) const override;
+  bool AnyKey() const override;
+  bool AnyKeyDown() const override;
+  const std::vector<Touch>& Touches() const override { return tracker.Touches(); }
+  Vector2 MouseScrollDelta() const override { return scroll; }
+  Vector3 Acceleration() const override { return acceleration; }
+  std::vector<std::string> GetJoystickNames() const override { return joystickNames; }
+  bool GetButton(std::string_view buttonName) const override;
+  bool GetButtonDown(std::string_view buttonName) const override;
+  bool GetButtonUp(std::string_view buttonName) const override;
+  float GetAxis(std::string_view axisName) const override;
+  float GetAxisRaw(std::string_view axisName) const override;
+  void SetAxis(std::string_view axisName, float value) override;
+
+ protected:
+  BufferedInput() = default;
+
+  /// Ends the previous frame's edges, ages the touches and clears the scroll.
+  void StartFrame();
+  /// Moves the smoothed axes on by `unscaledDeltaTime` seconds toward what the keys now say.
+  void FinishFrame(float unscaledDeltaTime);
+
+  void KeyPressed(KeyCode key);
+  void KeyReleased(KeyCode key);
+  void ReleaseAllKeys();
+  void ButtonPressed(PadButton button);
+  void ButtonReleased(PadButton button);
+  /// Brings a button to the held state a pad snapshot shows, making an edge if it changed.
+  void SyncButton(PadButton button, bool held);
+  bool IsButtonHeld(PadButton button) const;
+  /// The hardware reading of a pad axis before the dead zone (sticks −1..1, triggers 0..1).
+  void SetPadAxisValue(PadAxis axis, float value);
+  TouchTracker& Tracker() { return tracker; }
+  void AddScroll(Vector2 notches) { scroll += notches; }
+  void SetAccelerationValue(Vector3 value) { acceleration = value; }
+  void SetJoystickNameList(std::vector<std::string> names) { joystickNames = std::move(names); }
+
+ private:
+  struct Edges {
+    bool held = false;
+    bool down = false;
+    bool up = false;
+  };
+  struct AxisSource {
+    int keyAxis = -1;  // index into the key-driven axis table, or −1
+    int padAxis = -1;  // a PadAxis, or −1
+    bool known = false;
+  };
+
+  AxisSource Resolve(std::string_view axisName) const;
+  float KeyAxisRaw(int keyAxis) const;
+  float PadAxisReading(int padAxis) const;
+  float WrittenValue(std::string_view axisName) const;
+  float Combine(std::string_view axisName, bool smoothed) const;
+  const Edges* ButtonEdges(std::string_view buttonName) const;
+  void WarnOnce(std::string_view what, std::string_view name) const;
+
+  std::array<Edges, kKeyCodeLimit> keys{};
+  std::array<Edges, kPadButtonCount> buttons{};
+  std::array<float, kPadAxisCount> padAxes{};
+  std::array<float, 2> smoothedKeyAxes{};
+  std::vector<std::pair<std::string, float>> written;
+  TouchTracker tracker;
+  Vector2 scroll;
+  Vector3 acceleration{0.0f, 0.0f, -1.0f};
+  std::vector<std::string> joystickNames;
+  mutable std::vector<std::string> warned;
+};
+
+}  // namespace sv

@@ -1,0 +1,18 @@
+#pragma once
+// Name matching for keys, pad controls and axes: content authors should not trip over letter case.
+
+#include <cctype>
+#include <string_view>
+
+namespace sv {
+
+inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace sv

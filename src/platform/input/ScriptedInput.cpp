@@ -1,0 +1,65 @@
+#include "platform/input/ScriptedInput.h"
+
+#include <optional>
+
+namespace sv {
+
+void ScriptedInput::BeginFrame(float unscaledDeltaTime) {
+  StartFrame();
+  // Swap first: an action may queue more, which then waits for the frame after.
+  std::vector<std::function<void()>> actions;
+  actions.swap(pending);
+  for (const auto& action : actions) action();
+  FinishFrame(unscaledDeltaTime);
+}
+
+void ScriptedInput::PressKey(KeyCode key) {
+  pending.push_back([this, key] { KeyPressed(key); });
+}
+
+void ScriptedInput::ReleaseKey(KeyCode key) {
+  pending.push_back([this, key] { KeyReleased(key); });
+}
+
+void ScriptedInput::TapKey(KeyCode key) {
+  PressKey(key);
+  ReleaseKey(key);
+}
+
+void ScriptedInput::PressButton(PadButton button) {
+  pending.push_back([this, button] { ButtonPressed(button); });
+}
+
+void ScriptedInput::ReleaseButton(PadButton button) {
+  pending.push_back([this, button] { ButtonReleased(button); });
+}
+
+bool ScriptedInput::PressButton(std::string_view buttonName) {
+  const std::optional<PadButton> button = PadButtonFromName(buttonName);
+  if (button) PressButton(*button);
+  return button.has_value();
+}
+
+bool ScriptedInput::ReleaseButton(std::string_view buttonName) {
+  const std::optional<PadButton> button = PadButtonFromName(buttonName);
+  if (button) ReleaseButton(*button);
+  return button.has_value();
+}
+
+void ScriptedInput::TouchDown(int64_t id, Vector2 position) {
+  pending.push_back([this, id, position] { Tracker().Down({kScriptedTouchDevice, id}, position); });
+}
+
+void ScriptedInput::TouchMove(int64_t id, Vector2 position) {
+  pending.push_back([this, id, position] { Tracker().Move({kScriptedTouchDevice, id}, position); });
+}
+
+void ScriptedInput::TouchUp(int64_t id, Vector2 position) {
+  pending.push_back([this, id, position] { Tracker().Up({kScriptedTouchDevice, id}, position); });
+}
+
+void ScriptedInput::Scroll(Vector2 notches) {
+  pending.push_back([this, notches] { AddScroll(notches); });
+}
+
+}  // namespace sv

@@ -1,0 +1,51 @@
+#pragma once
+// An input device driven by code: tests and the autopilot press keys and pad buttons, put fingers down,
+// name the connected devices and tilt the device. Presses, releases, touches and scrolling are queued and
+// land at the next BeginFrame, exactly as hardware events do; levels (axes written with SetAxis, pad axes,
+// device names, acceleration) take effect at once.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/BufferedInput.h"
+
+namespace sv {
+
+class ScriptedInput : public BufferedInput {
+ public:
+  ScriptedInput() = default;
+
+  void BeginFrame(float unscaledDeltaTime) override;
+
+  void PressKey(KeyCode key);
+  void ReleaseKey(KeyCode key);
+  /// Press and release within one frame: down and up are both seen in the next frame, held is not.
+  void TapKey(KeyCode key);
+
+  void PressButton(PadButton button);
+  void ReleaseButton(PadButton button);
+  /// By mapping name ("a", "dpup", ...); false (and nothing queued) for an unknown name.
+  bool PressButton(std::string_view buttonName);
+  bool ReleaseButton(std::string_view buttonName);
+
+  /// A hardware pad-axis reading (sticks −1..1, triggers 0..1), before the dead zone.
+  void SetPadAxis(PadAxis axis, float value) { SetPadAxisValue(axis, value); }
+
+  /// Fingers by a caller-chosen id; positions in pixels from the bottom-left corner, y up.
+  void TouchDown(int64_t id, Vector2 position);
+  void TouchMove(int64_t id, Vector2 position);
+  void TouchUp(int64_t id, Vector2 position);
+
+  void Scroll(Vector2 notches);
+  void SetJoystickNames(std::vector<std::string> names) { SetJoystickNameList(std::move(names)); }
+  void SetAcceleration(Vector3 value) { SetAccelerationValue(value); }
+
+ private:
+  static constexpr int64_t kScriptedTouchDevice = 1;
+  std::vector<std::function<void()>> pending;
+};
+
+}  // namespace sv

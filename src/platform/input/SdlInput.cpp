@@ -1,0 +1,329 @@
+#include "platform/input/SdlInput.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace sv {
+namespace {
+
+constexpr Uint32 kSubsystems =
+    SDL_INIT_EVENTS | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR;
+
+// The mouse is a touch source of its own, apart from every real touch device.
+constexpr TouchTracker::Source kMouseSource{INT64_MIN, 0};
+
+std::optional<KeyCode> FromSdlKey(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_PAUSE: return KeyCode::Pause;
+    case SDLK_KP_0: return KeyCode::Keypad0;
+    case SDLK_KP_1: return KeyCode::Keypad1;
+    case SDLK_KP_2: return KeyCode::Keypad2;
+    case SDLK_KP_3: return KeyCode::Keypad3;
+    case SDLK_KP_4: return KeyCode::Keypad4;
+    case SDLK_KP_5: return KeyCode::Keypad5;
+    case SDLK_KP_6: return KeyCode::Keypad6;
+    case SDLK_KP_7: return KeyCode::Keypad7;
+    case SDLK_KP_8: return KeyCode::Keypad8;
+    case SDLK_KP_9: return KeyCode::Keypad9;
+    case SDLK_KP_PERIOD: return KeyCode::KeypadPeriod;
+    case SDLK_KP_DIVIDE: return KeyCode::KeypadDivide;
+    case SDLK_KP_MULTIPLY: return KeyCode::KeypadMultiply;
+    case SDLK_KP_MINUS: return KeyCode::KeypadMinus;
+    case SDLK_KP_PLUS: return KeyCode::KeypadPlus;
+    case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
+    case SDLK_KP_EQUALS: return KeyCode::KeypadEquals;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_INSERT: return KeyCode::Insert;
+    case SDLK_HOME: return KeyCode::Home;
+    case SDLK_END: return KeyCode::End;
+    case SDLK_PAGEUP: return KeyCode::PageUp;
+    case SDLK_PAGEDOWN: return KeyCode::PageDown;
+    case SDLK_F1: return KeyCode::F1;
+    case SDLK_F2: return KeyCode::F2;
+    case SDLK_F3: return KeyCode::F3;
+    case SDLK_F4: return KeyCode::F4;
+    case SDLK_F5: return KeyCode::F5;
+    case SDLK_F6: return KeyCode::F6;
+    case SDLK_F7: return KeyCode::F7;
+    case SDLK_F8: return KeyCode::F8;
+    case SDLK_F9: return KeyCode::F9;
+    case SDLK_F10: return KeyCode::F10;
+    case SDLK_F11: return KeyCode::F11;
+    case SDLK_F12: return KeyCode::F12;
+    case SDLK_F13: return KeyCode::F13;
+    case SDLK_F14: return KeyCode::F14;
+    case SDLK_F15: return KeyCode::F15;
+    case SDLK_NUMLOCKCLEAR: return KeyCode::Numlock;
+    case SDLK_CAPSLOCK: return KeyCode::CapsLock;
+    case SDLK_SCROLLLOCK: return KeyCode::ScrollLock;
+    case SDLK_RSHIFT: return KeyCode::RightShift;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RCTRL: return KeyCode::RightControl;
+    case SDLK_LCTRL: return KeyCode::LeftControl;
+    case SDLK_RALT: return KeyCode::RightAlt;
+    case SDLK_LALT: return KeyCode::LeftAlt;
+    case SDLK_MENU:
+    case SDLK_APPLICATION: return KeyCode::Menu;
+    default: break;
+  }
+  // Printable keys and the ASCII control keys share their codes with ours.
+  if (sym > 0 && sym < 128 && !KeyName(static_cast<KeyCode>(sym)).empty()) return static_cast<KeyCode>(sym);
+  return std::nullopt;
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+std::string_view FamilyTag(SDL_GameControllerType type) {
+  switch (type) {
+    case SDL_CONTROLLER_TYPE_XBOX360:
+    case SDL_CONTROLLER_TYPE_XBOXONE: return "Xbox";
+    case SDL_CONTROLLER_TYPE_PS3: return "PLAYSTATION(R)3";
+    case SDL_CONTROLLER_TYPE_PS4:
+    case SDL_CONTROLLER_TYPE_PS5: return "PlayStation";
+    case SDL_CONTROLLER_TYPE_AMAZON_LUNA: return "Amazon";
+    case SDL_CONTROLLER_TYPE_NVIDIA_SHIELD: return "NVIDIA";
+    default: return {};
+  }
+}
+
+// SDL's name for a device, with its family appended when SDL knows it and the name does not say so.
+std::string ReportedName(int deviceIndex) {
+  const char* raw = SDL_JoystickNameForIndex(deviceIndex);
+  std::string name = raw ? raw : "";
+  if (!SDL_IsGameController(deviceIndex)) return name;
+  const std::string_view tag = FamilyTag(SDL_GameControllerTypeForIndex(deviceIndex));
+  if (tag.empty() || Lower(name).find(Lower(std::string(tag))) != std::string::npos) return name;
+  return name.empty() ? std::string(tag) : name + " (" + std::string(tag) + ")";
+}
+
+float StickValue(Sint16 raw) { return std::max(static_cast<float>(raw) / 32767.0f, -1.0f); }
+
+}  // namespace
+
+struct SdlInput::Impl {
+  struct Pad {
+    SDL_JoystickID id;
+    SDL_GameController* controller;
+  };
+  bool ready = false;
+  std::vector<Pad> pads;
+  SDL_Sensor* accelerometer = nullptr;
+  bool keyboardUsed = false;
+  bool devicesChanged = true;
+  int knownJoystickCount = -1;
+  int screenWidth = 1280;
+  int screenHeight = 720;
+
+  // Window size for an event, or the configured screen size when the event has no window.
+  void SizeFor(Uint32 windowId, int& width, int& height) const {
+    width = screenWidth;
+    height = screenHeight;
+    if (windowId == 0 || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &width, &height);
+  }
+  Vector2 FromWindowPixels(Uint32 windowId, float x, float y) const {
+    int w = 0, h = 0;
+    SizeFor(windowId, w, h);
+    return {x, static_cast<float>(h) - y};
+  }
+  Vector2 FromNormalized(Uint32 windowId, float x, float y) const {
+    int w = 0, h = 0;
+    SizeFor(windowId, w, h);
+    return {x * static_cast<float>(w), (1.0f - y) * static_cast<float>(h)};
+  }
+  bool AnyPadHolds(int button) const {
+    return std::any_of(pads.begin(), pads.end(), [button](const Pad& p) {
+      return SDL_GameControllerGetButton(p.controller, static_cast<SDL_GameControllerButton>(button)) != 0;
+    });
+  }
+};
+
+SdlInput::SdlInput() : impl(std::make_unique<Impl>()) {
+  if (SDL_InitSubSystem(kSubsystems) != 0) {
+    Log::Error(std::string("input: SDL input subsystems would not start: ") + SDL_GetError());
+    return;
+  }
+  impl->ready = true;
+  for (int i = 0; i < SDL_NumSensors(); ++i) {
+    if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
+    impl->accelerometer = SDL_SensorOpen(i);
+    if (impl->accelerometer) break;
+  }
+  Log::Info(impl->accelerometer ? "input: reading the accelerometer"
+                                : "input: no accelerometer, tilt stays at the neutral pose");
+}
+
+SdlInput::~SdlInput() {
+  if (!impl->ready) return;
+  for (const Impl::Pad& pad : impl->pads) SDL_GameControllerClose(pad.controller);
+  if (impl->accelerometer) SDL_SensorClose(impl->accelerometer);
+  SDL_QuitSubSystem(kSubsystems);
+}
+
+bool SdlInput::IsReady() const { return impl->ready; }
+bool SdlInput::HasAccelerometer() const { return impl->accelerometer != nullptr; }
+
+void SdlInput::SetScreenSize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  impl->screenWidth = width;
+  impl->screenHeight = height;
+}
+
+void SdlInput::BeginFrame(float unscaledDeltaTime) {
+  StartFrame();
+  if (impl->ready) {
+    SDL_PumpEvents();
+    HandleEvents();
+    SyncPads();
+    if (impl->accelerometer) {
+      float data[3] = {0.0f, 0.0f, 0.0f};
+      // SDL reports the push away from the ground in m/s²; we report gravity's pull in g.
+      if (SDL_SensorGetData(impl->accelerometer, data, 3) == 0)
+        SetAccelerationValue(Vector3(-data[0], -data[1], -data[2]) * (1.0f / SDL_STANDARD_GRAVITY));
+    }
+  }
+  FinishFrame(unscaledDeltaTime);
+}
+
+void SdlInput::HandleEvents() {
+  // Mouse, pads and fingers share one range so they are handled in the order they happened (finger ids
+  // depend on it). Gesture and sensor events are taken too, unused, so they never pile up in the queue;
+  // text input, window and quit events stay there for the app.
+  static constexpr Uint32 kRanges[][2] = {{SDL_KEYDOWN, SDL_KEYUP},
+                                          {SDL_MOUSEMOTION, SDL_FINGERMOTION},
+                                          {SDL_DOLLARGESTURE, SDL_MULTIGESTURE},
+                                          {SDL_SENSORUPDATE, SDL_SENSORUPDATE}};
+  SDL_Event events[64];
+  for (const auto& range : kRanges) {
+    int count = 0;
+    while ((count = SDL_PeepEvents(events, 64, SDL_GETEVENT, range[0], range[1])) > 0) {
+      for (int i = 0; i < count; ++i) {
+        const SDL_Event& e = events[i];
+        switch (e.type) {
+          case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (!impl->keyboardUsed) impl->devicesChanged = true;
+            impl->keyboardUsed = true;
+            if (const auto key = FromSdlKey(e.key.keysym.sym)) KeyPressed(*key);
+            break;
+          case SDL_KEYUP:
+            if (const auto key = FromSdlKey(e.key.keysym.sym)) KeyReleased(*key);
+            break;
+          case SDL_MOUSEBUTTONDOWN:
+            // Touches that SDL also turns into mouse clicks arrive as fingers already.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            Tracker().Down(kMouseSource,
+                           impl->FromWindowPixels(e.button.windowID, static_cast<float>(e.button.x),
+                                                  static_cast<float>(e.button.y)));
+            break;
+          case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            Tracker().Up(kMouseSource,
+                         impl->FromWindowPixels(e.button.windowID, static_cast<float>(e.button.x),
+                                                static_cast<float>(e.button.y)));
+            break;
+          case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            Tracker().Move(kMouseSource,
+                           impl->FromWindowPixels(e.motion.windowID, static_cast<float>(e.motion.x),
+                                                  static_cast<float>(e.motion.y)));
+            break;
+          case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            AddScroll(Vector2(e.wheel.preciseX, e.wheel.preciseY) * flip);
+            break;
+          }
+          case SDL_FINGERDOWN:
+            Tracker().Down({e.tfinger.touchId, e.tfinger.fingerId},
+                           impl->FromNormalized(e.tfinger.windowID, e.tfinger.x, e.tfinger.y));
+            break;
+          case SDL_FINGERMOTION:
+            Tracker().Move({e.tfinger.touchId, e.tfinger.fingerId},
+                           impl->FromNormalized(e.tfinger.windowID, e.tfinger.x, e.tfinger.y));
+            break;
+          case SDL_FINGERUP:
+            Tracker().Up({e.tfinger.touchId, e.tfinger.fingerId},
+                         impl->FromNormalized(e.tfinger.windowID, e.tfinger.x, e.tfinger.y));
+            break;
+          case SDL_CONTROLLERBUTTONDOWN:
+            // Events catch a press and release that both fall inside one frame; SyncPads sees the rest.
+            if (e.cbutton.button < kPadButtonCount) ButtonPressed(static_cast<PadButton>(e.cbutton.button));
+            break;
+          case SDL_CONTROLLERBUTTONUP:
+            if (e.cbutton.button < kPadButtonCount && !impl->AnyPadHolds(e.cbutton.button))
+              ButtonReleased(static_cast<PadButton>(e.cbutton.button));
+            break;
+          case SDL_JOYDEVICEADDED:
+          case SDL_JOYDEVICEREMOVED:
+          case SDL_CONTROLLERDEVICEADDED:
+          case SDL_CONTROLLERDEVICEREMOVED:
+          case SDL_CONTROLLERDEVICEREMAPPED: impl->devicesChanged = true; break;
+          default: break;
+        }
+      }
+    }
+  }
+}
+
+void SdlInput::SyncPads() {
+  const int count = SDL_NumJoysticks();
+  if (count != impl->knownJoystickCount) impl->devicesChanged = true;
+  if (impl->devicesChanged) {
+    impl->devicesChanged = false;
+    impl->knownJoystickCount = count;
+    auto& pads = impl->pads;
+    for (auto it = pads.begin(); it != pads.end();) {
+      if (SDL_GameControllerGetAttached(it->controller)) {
+        ++it;
+        continue;
+      }
+      SDL_GameControllerClose(it->controller);
+      it = pads.erase(it);
+    }
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+      names.push_back(ReportedName(i));
+      if (!SDL_IsGameController(i)) continue;
+      const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(i);
+      const bool open =
+          std::any_of(pads.begin(), pads.end(), [id](const Impl::Pad& p) { return p.id == id; });
+      if (open) continue;
+      if (SDL_GameController* controller = SDL_GameControllerOpen(i)) {
+        pads.push_back({id, controller});
+        Log::Info("input: game pad connected: " + names.back());
+      } else {
+        Log::Warning(std::string("input: game pad would not open: ") + SDL_GetError());
+      }
+    }
+    if (impl->keyboardUsed) names.emplace_back(kKeyboardName);
+    SetJoystickNameList(std::move(names));
+  }
+
+  for (int b = 0; b < kPadButtonCount; ++b) SyncButton(static_cast<PadButton>(b), impl->AnyPadHolds(b));
+  // With several pads the axis furthest from rest wins, so an idle pad never masks a used one.
+  for (int a = 0; a < kPadAxisCount; ++a) {
+    float best = 0.0f;
+    for (const Impl::Pad& pad : impl->pads) {
+      const float v =
+          StickValue(SDL_GameControllerGetAxis(pad.controller, static_cast<SDL_GameControllerAxis>(a)));
+      if (std::abs(v) > std::abs(best)) best = v;
+    }
+    SetPadAxisValue(static_cast<PadAxis>(a), best);
+  }
+}
+
+}  // namespace sv
