@@ -7,6 +7,7 @@
 #include "app/HeadlessRunner.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/prefs/PrefsStore.h"
 
 int main(int argc, char** argv) {
   sv::AppOptions options;
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
   }
 
   sv::Random::InitState(options.seed);
+  auto prefs = sv::PrefsStore::Open(options.dataDir.empty() ? sv::DefaultDataDirectory() : options.dataDir);
+  sv::PrefsStore::ScopedCurrent usePrefs(*prefs);
   sv::Scene scene;
   const sv::RunSummary summary = sv::RunHeadless(scene, options);
   std::printf("%s\n", sv::FormatSummary(summary).c_str());

@@ -44,7 +44,18 @@ LogCapture::~LogCapture() {
   captures.erase(std::remove(captures.begin(), captures.end(), this), captures.end());
 }
 
+std::vector<LogEntry> LogCapture::Entries() const {
+  std::lock_guard lock(logMutex);
+  return entries;
+}
+
+void LogCapture::Clear() {
+  std::lock_guard lock(logMutex);
+  entries.clear();
+}
+
 int LogCapture::Count(std::string_view text) const {
+  std::lock_guard lock(logMutex);
   return static_cast<int>(std::count_if(entries.begin(), entries.end(), [&](const LogEntry& e) {
     return e.message.find(text) != std::string::npos;
   }));

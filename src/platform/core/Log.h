@@ -33,11 +33,12 @@ class LogCapture {
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
-  const std::vector<LogEntry>& Entries() const { return entries; }
+  /// A copy: lines may arrive from the preferences writer's thread meanwhile.
+  std::vector<LogEntry> Entries() const;
   /// Number of lines whose message contains `text`.
   int Count(std::string_view text) const;
   bool Contains(std::string_view text) const { return Count(text) > 0; }
-  void Clear() { entries.clear(); }
+  void Clear();
 
  private:
   friend void Log::Write(LogLevel, std::string_view);

@@ -39,7 +39,8 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 
 float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed,
                       float deltaTime) {
-  return SmoothDamp(current, current + DeltaAngle(current, target), velocity, smoothTime, maxSpeed, deltaTime);
+  return SmoothDamp(current, current + DeltaAngle(current, target), velocity, smoothTime, maxSpeed,
+                    deltaTime);
 }
 
 }  // namespace sv::Mathf

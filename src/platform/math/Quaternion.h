@@ -43,7 +43,9 @@ struct Quaternion {
   void Normalize() { *this = Normalized(); }
   static Quaternion Normalize(Quaternion q) { return q.Normalized(); }
 
-  static constexpr float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+  static constexpr float Dot(Quaternion a, Quaternion b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+  }
   /// Angle in degrees, [0, 180], between two rotations; 0 when they are equal by operator==.
   static float Angle(Quaternion a, Quaternion b);
 
@@ -66,6 +68,8 @@ constexpr Quaternion operator*(Quaternion a, Quaternion b) {
   return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
           a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
+
+constexpr Quaternion& operator*=(Quaternion& a, Quaternion b) { return a = a * b; }
 
 /// Rotates `v` by the unit quaternion `q` (q v q*).
 constexpr Vector3 operator*(Quaternion q, Vector3 v) {

@@ -99,7 +99,9 @@ struct Vector3 {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
   }
   /// t clamped to [0, 1].
-  static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+  static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+  }
   static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
   }
@@ -131,11 +133,12 @@ struct Vector3 {
   }
   /// Vector form of Mathf::SmoothDamp: `velocity` (units per second) is carried by the caller,
   /// `smoothTime` and `deltaTime` in seconds, `maxSpeed` caps the speed. Never overshoots.
-  static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float maxSpeed,
-                            float deltaTime);
+  static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
+                            float maxSpeed, float deltaTime);
   /// Turns `current` towards `target` by at most `maxRadiansDelta` and changes its length by at most
   /// `maxMagnitudeDelta`; a zero vector on either side falls back to MoveTowards.
-  static Vector3 RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta, float maxMagnitudeDelta);
+  static Vector3 RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta,
+                               float maxMagnitudeDelta);
 };
 
 constexpr Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
