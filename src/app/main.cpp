@@ -1,13 +1,13 @@
-// sirenvale: the game's executable. Thin on purpose: options, the scene, the loop.
+// sirenvale: the game's executable. Thin on purpose: options, the services, the scene, the loop.
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/AppOptions.h"
+#include "app/EngineServices.h"
 #include "app/HeadlessRunner.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
-#include "platform/prefs/PrefsStore.h"
 
 int main(int argc, char** argv) {
   sv::AppOptions options;
@@ -17,9 +17,8 @@ int main(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!display || !*display) && (!wayland || !*wayland)) {
-      std::fprintf(stderr,
-                   "sirenvale: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
-                   "run with --headless to play without a window\n");
+      std::fprintf(stderr, "sirenvale: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
+                           "run with --headless to play without a window\n");
       return 2;
     }
     std::fprintf(stderr, "sirenvale: this build has no window yet; run with --headless\n");
@@ -27,9 +26,9 @@ int main(int argc, char** argv) {
   }
 
   sv::Random::InitState(options.seed);
-  auto prefs = sv::PrefsStore::Open(options.dataDir.empty() ? sv::DefaultDataDirectory() : options.dataDir);
-  sv::PrefsStore::ScopedCurrent usePrefs(*prefs);
+  sv::EngineServices services(options);
   sv::Scene scene;
+  services.Attach(scene);
   const sv::RunSummary summary = sv::RunHeadless(scene, options);
   std::printf("%s\n", sv::FormatSummary(summary).c_str());
   return 0;
