@@ -1,0 +1,80 @@
+#pragma once
+// Keeps the two records that survive between runs, the settings and the progress, each stored as one
+// scrambled text in the preferences store (PrefsStore::Current()). Other code changes the records in
+// place through Instance and then asks for a save; nothing is saved on its own.
+
+#include <string>
+#include <string_view>
+
+#include "persistence/AnalyticsStore.h"
+#include "persistence/SaveDataSettings.h"
+#include "persistence/SettingsStore.h"
+#include "platform/core/Component.h"
+
+namespace sv {
+
+class SaveDataManager : public Behaviour {
+ public:
+  /// The record kinds; a member's name is the preference key its record is stored under.
+  enum class SaveDataTypes : int32_t {
+    SavedData_Levels = 0,     ///< never written
+    SavedData_Settings = 1,   ///< the SettingsStore
+    SavedData_Analytics = 2,  ///< the AnalyticsStore
+  };
+
+  /// The first live manager; a later one leaves it in place. Cleared when that manager is destroyed.
+  static SaveDataManager* Instance;
+
+  /// The progress record in use (defaults until the load in Start replaces it).
+  AnalyticsStore PlayerAnalytics;
+  /// The settings record in use (defaults until the load in Start replaces it).
+  SettingsStore PlayerSettings;
+
+  /// Starts before every component of the default order, so the records are loaded before anyone
+  /// else's Start reads them.
+  int ExecutionOrder() const override { return -1000; }
+
+  /// Reads both records from the store, each on its own: a missing key gives the default record, an
+  /// unreadable one is logged and leaves that record as it was, without keeping the other from loading.
+  void LoadData();
+  /// Stores both records, settings first, then progress.
+  void SaveData();
+  /// Stores one record; SavedData_Levels stores nothing.
+  void SaveSingle(SaveDataTypes SelectedSave);
+  /// Deletes every key of the preferences store (other systems' keys too), reloads (defaults) and saves
+  /// both records.
+  void DeleteSaveData();
+
+  /// Record -> stored text; empty text when the record cannot be encoded (the failure is logged).
+  std::string EncryptData(const SettingsStore& record) const;
+  std::string EncryptData(const AnalyticsStore& record) const;
+  /// Stored text -> record. An empty text (or one that unscrambles to nothing) gives `fallback`; a text
+  /// that cannot be read is logged and gives `fallback` too.
+  SettingsStore DecryptString(std::string_view text, SettingsStore fallback) const;
+  AnalyticsStore DecryptString(std::string_view text, AnalyticsStore fallback) const;
+  /// Writes `text` under the key named after `type`.
+  void SaveEncryptedString(SaveDataTypes type, std::string_view text);
+
+  /// "SavedData_Levels", "SavedData_Settings" or "SavedData_Analytics".
+  static std::string_view KeyName(SaveDataTypes type);
+  /// Where a stored record that could not be read is kept, so a later save does not erase the only copy.
+  static std::string UnreadableKeyName(SaveDataTypes type);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  template <class Record>
+  std::string Encrypt(const Record& record) const;
+  template <class Record>
+  bool Decrypt(std::string_view text, Record& record) const;
+  template <class Record>
+  void LoadOne(SaveDataTypes type, Record& record);
+
+  std::u16string EncryptionKey{SaveDataSettings::EncryptionKey};
+  int IterationLimit = SaveDataSettings::IterationLimit;
+};
+
+}  // namespace sv
