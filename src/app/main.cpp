@@ -17,8 +17,9 @@ int main(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!display || !*display) && (!wayland || !*wayland)) {
-      std::fprintf(stderr, "sirenvale: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
-                           "run with --headless to play without a window\n");
+      std::fprintf(stderr,
+                   "sirenvale: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
+                   "run with --headless to play without a window\n");
       return 2;
     }
     std::fprintf(stderr, "sirenvale: this build has no window yet; run with --headless\n");
