@@ -8,6 +8,7 @@
 #include "app/HeadlessRunner.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "world/WorldBuilder.h"
 
 int main(int argc, char** argv) {
   sv::AppOptions options;
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   sv::EngineServices services(options);
   sv::Scene scene;
   services.Attach(scene);
+  if (!sv::BuildGame(scene, sv::DefaultContentDirectory())) return 1;  // the content error is in the log
   const sv::RunSummary summary = sv::RunHeadless(scene, options);
   std::printf("%s\n", sv::FormatSummary(summary).c_str());
   return 0;

@@ -1,0 +1,385 @@
+#include "game/GameManager.h"
+
+#include <string>
+
+#include "game/IngameMessageManager.h"
+#include "game/MessagePopupManager.h"
+#include "game/ScreenManager.h"
+#include "persistence/SaveDataManager.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITweener.h"
+#include "platform/ui/UIWidget.h"
+
+namespace sv {
+
+GameManager* GameManager::Instance = nullptr;
+
+namespace {
+using ScreenType = ScreenManager::ScreenType;
+
+void SetScreen(ScreenType screen, bool closeOthers) {
+  if (ScreenManager::Instance) ScreenManager::Instance->SetScreen(screen, closeOthers);
+}
+void HideScreen(ScreenType screen) {
+  if (ScreenManager::Instance) ScreenManager::Instance->HideScreen(screen);
+}
+bool IsTopmost(ScreenType screen) {
+  return ScreenManager::Instance && ScreenManager::Instance->IsScreenTopmost(screen);
+}
+void SetActive(const Ref<GameObject>& object, bool active) {
+  if (GameObject* go = object.Get()) go->SetActive(active);
+}
+void SetAllActive(const std::vector<Ref<GameObject>>& objects, bool active) {
+  for (const Ref<GameObject>& o : objects) SetActive(o, active);
+}
+// No input manager exists yet, so no game controller can be active.
+bool IsControllerActive() { return false; }
+}  // namespace
+
+void GameManager::Awake() {
+  if (Instance == nullptr) Instance = this;
+  // Never-sleep, run-in-background and the 60 fps target are the executable's frame-loop settings;
+  // the consent subsystem that would take ShowPersonalisationScreen/HidePersonalisationScreen as its
+  // show/hide requests does not exist in this build.
+}
+
+void GameManager::Start() { StartRoutine("StartRoutine", StartRoutineSteps()); }
+
+void GameManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+Routine GameManager::StartRoutineSteps() {
+  co_await WaitForNextFrame();
+  // No consent flow exists in this build, so the menu comes up at once.
+  SetScreen(ScreenType::Menu, true);
+  ApplyStoredSettings();
+}
+
+void GameManager::ApplyStoredSettings() {
+  const SettingsStore settings =
+      SaveDataManager::Instance ? SaveDataManager::Instance->PlayerSettings : SettingsStore{};
+  SetControlMethod(settings.ControlMethod);
+  // As a user action, so the settings record is saved once at every start.
+  SetHandedMode(settings.IsRightHanded, true);
+  const float stored = settings.RotationSensitivity;
+  RotationSensitivity = (stored >= 10.0f && stored <= 100.0f) ? stored : 50.0f;
+}
+
+std::optional<FPSTool> GameManager::Stretcher() const {
+  for (const FPSTool& tool : Tools)
+    if (tool.ToolType == FPSToolType::STRETCHER) return tool;
+  return std::nullopt;
+}
+
+// ---- pause, mute, back screen ----------------------------------------------------------------
+
+void GameManager::SetPausedState(bool PauseState) {
+  if (isPaused == PauseState) return;
+  isPaused = PauseState;
+  if (PauseState) {
+    MutedStateBeforePause = isMuted;
+    TimescaleBeforePause = Time::TimeScale();
+    SetMutedState(true);
+    Time::SetTimeScale(0.0f);
+  } else {
+    Time::SetTimeScale(TimescaleBeforePause);
+    TimeSincePaused = 0.0f;
+    SetMutedState(MutedStateBeforePause);
+  }
+}
+
+void GameManager::SetMutedState(bool MutedState) {
+  if (isMuted == MutedState) return;
+  isMuted = MutedState;
+  // VehicleManager::MuteSirens(MutedState) joins here once vehicles exist.
+  // SoundManager::TempMuteSound / TempUnmuteSound joins here once sound exists.
+  if (MainAudioMixer) MainAudioMixer->SetFloat("MasterVolume", MutedState ? -80.0f : 0.0f);
+}
+
+void GameManager::SetBackscreenState(bool BackscreenState) {
+  if (isBackscreenOpen == BackscreenState) return;
+  isBackscreenOpen = BackscreenState;
+  if (BackscreenState) {
+    WasPausedBeforeBackscreen = isPaused;
+    SetPausedState(true);
+    SetScreen(ScreenType::Backscreen, false);
+  } else {
+    SetPausedState(WasPausedBeforeBackscreen);
+    HideScreen(ScreenType::Backscreen);
+  }
+  // IAS_Manager::RefreshBanners(Square, false) joins here once house ads exist.
+}
+
+// ---- every frame -----------------------------------------------------------------------------
+
+void GameManager::Update() {
+  const float dt = Time::DeltaTime();
+  if (IsTopmost(ScreenType::Ingame)) TimeSinceLevelEnter += dt;
+  TimeSincePaused += dt;
+  // InputManager::GetBackscreenKey() → OnBackKey() joins here once the input manager exists.
+  // InputManager::IsControllerActive() with GetLeftButton/GetTopButton/GetRightButton →
+  // OnControllerButtons(...) joins here once the input manager exists.
+}
+
+void GameManager::OnBackKey() {
+  if (IsBackButtonBusy) return;
+  // The haptic pulse belongs to the device services, which a desktop build does not have.
+  if (!IsTopmost(ScreenType::Ingame) || isPaused) {
+    ToggleBackscreen();
+  } else {
+    SetScreen(ScreenType::Pause, true);
+    SetPausedState(true);
+  }
+}
+
+void GameManager::OnControllerButtons(bool leftPressed, bool topPressed, bool rightPressed) {
+  if (!IsTopmost(ScreenType::Ingame)) return;
+  if (leftPressed) {
+    // CameraManager's next camera angle (as NextCameraAngle does) joins here once the camera exists.
+  }
+  if (topPressed) SetVehicleMode(!isInVehicleMode);
+  if (rightPressed && isInVehicleMode) {
+    // VehicleManager::HasActiveVehicleGotSiren / IsActiveVehicleSirenOn / ChangeSirenType (Stinger or
+    // off; None plus the "Vehicle does not have a siren attached!" popup without one) joins here once
+    // vehicles exist.
+  }
+}
+
+// ---- maps and levels -------------------------------------------------------------------------
+
+void GameManager::SetMap(int MapID) {
+  if (MapID < 0 || MapID >= static_cast<int>(MapObjects.size())) {
+    Log::Warning("game: no map with ID " + std::to_string(MapID) + "; the active map stays " +
+                 std::to_string(activeMapID));
+    return;
+  }
+  activeMapID = MapID;
+  SetAllActive(MapObjects, false);
+  SetActive(MapObjects[static_cast<size_t>(MapID)], true);
+  // TrafficLaneManagerRuntime::SetActiveMap(MapID) joins here once the traffic runtime exists.
+}
+
+void GameManager::EnterGame() { StartRoutine("EnterGame", LevelEntryRoutine()); }
+
+Routine GameManager::LevelEntryRoutine() {
+  // VehicleManager::HideAllVehicles() joins here once vehicles exist.
+  SetScreen(ScreenType::Loading, true);
+  // IAS_Manager::RefreshBanners(Square, false) joins here once house ads exist.
+  // Real-time waits, so the entry goes on while the time scale is 0.
+  co_await WaitForSecondsRealtime(0.5);
+  co_await WaitForSecondsRealtime(0.5);
+  for (int i = 0; i < 10; ++i) co_await WaitForEndOfFrame();
+  co_await WaitForNextFrame();
+
+  TimeSinceLevelEnter = 0.0f;
+  // VehicleManager::GetActiveVehicle + SpawnVehicle at SpawnPositions[ActiveMapID], SaveDriveDistance,
+  // and AccelerometerManager::SetCalibrationAngle join here once vehicles and tilt input exist.
+  co_await WaitForNextFrame();
+
+  SetVehicleMode(true);
+  // CameraManager::SetCameraAngle(CameraAngle, IsUserSet false) and SetInitialCamera(the vehicle's
+  // Camera3rdPersonTransform) join here once the camera exists.
+  const bool hasSelectedControls =
+      SaveDataManager::Instance && SaveDataManager::Instance->PlayerAnalytics.HasSelectedControls;
+  const bool askControls =
+      (AlwaysAskControlSelection && !IsControllerActive()) ||
+      (!AlwaysAskControlSelection && AskControlSelectionFirstLaunch && !hasSelectedControls);
+  if (askControls) {
+    // The control question comes in place of the vehicle or in-game screen; its buttons show the
+    // in-game screen and unpause.
+    SetScreen(ScreenType::ControlSelect, true);
+    SetPausedState(true);
+  } else if (AlwaysAskVehicleSelection) {
+    SetScreen(ScreenType::BikeSelect, true);
+    SetPausedState(true);
+  } else {
+    SetScreen(ScreenType::Ingame, true);
+  }
+  co_await WaitForNextFrame();
+
+  SetActive(DoctorMenuModel, false);
+}
+
+void GameManager::CleanupLevel() {
+  SetPausedState(false);
+  // CameraManager::SetCameraMode(Menu) joins here once the camera exists.
+  // For every registered vehicle (stop trailer and body, drag 0, VehicleHandler::ResetVehicle,
+  // VehicleManager::DestroyJoint, hide the container) joins here once vehicles exist.
+  // TrafficLaneManagerRuntime::ClearMonitoredTransforms() joins here once the traffic runtime exists.
+  // NewAmbulanceMissionManager::Lose and MissionController::FinishMission(false) join here once
+  // missions exist.
+  // The on-screen joystick's ResetPosition and InputManager::SetAxis("Vertical_TouchInput",
+  // "Lean_TouchInput", "Horizontal_TouchInput", "Acceleration" to 0) join here once input exists.
+  // QTEManager::FailQTE() joins here once the medical mini-games exist.
+}
+
+void GameManager::SeamlessTeleport(Vector3 MovementAmount) {
+  // Moving the active vehicle and its trailer by MovementAmount (kinematic move with a downward ray
+  // from 10 m above the target, velocities kept) needs VehicleManager::GetActiveVehicle, and the
+  // camera's CameraManager::SeamlessTeleport(offset) needs the camera: both join here once they exist.
+  static_cast<void>(MovementAmount);
+}
+
+// ---- driving and walking ---------------------------------------------------------------------
+
+void GameManager::SetVehicleMode(bool WantVehicleMode) {
+  // PlayerHandler::BlockMovement = false joins here once the on-foot player exists.
+  if (!WantVehicleMode && CanExitVehicle && !CanExitVehicle()) {
+    if (IngameMessageManager::Instance)
+      IngameMessageManager::Instance->ShowMessage("Driver door blocked! Cannot get out of vehicle here.",
+                                                  5.0f, 1.0f, false);
+    return;
+  }
+  isInVehicleMode = WantVehicleMode;
+  SetAllActive(VehicleModeUI, WantVehicleMode);
+  SetAllActive(WalkingModeUI, !WantVehicleMode);
+  // CameraManager::SetCameraMode(IngameDriving / IngameWalking) joins here once the camera exists.
+  // PlayerHandler::SetSpawnPosition(ExitTransform) and the player object's activation (walking only)
+  // join here once the on-foot player and vehicles exist.
+  if (WantVehicleMode) {
+    SetActive(ToolsPanel, false);
+    SelectToolByType(FPSToolType::NONE);
+  }
+  // Per vehicle: freeze rotation and constraints while walking, clear them while driving; and
+  // VehicleHandler::SetAmbulanceDriver(WantVehicleMode) — join here once vehicles exist.
+  // Driving: VehicleManager::CancelBrakeCar, SoundManager EnterVehicle, traffic
+  // RemoveMonitoredTransform(Player.CameraTransform). Walking: activeMissionManager's
+  // ChangeReturnToVehicleUI(true), VehicleManager::BrakeCar, SoundManager ExitVehicle, traffic
+  // AddMonitoredTransform(Player.CameraTransform). These join here once those subsystems exist.
+  // InputManager::BlockAcceleration and SetAxis("Vertical_TouchInput"/"Horizontal_TouchInput", 0)
+  // join here once the input manager exists.
+}
+
+void GameManager::CarDestroyed() {
+  if (!isInVehicleMode) SetVehicleMode(true);
+  // VehicleManager::FlipVehicle() (the respawn: CleanupLevel, EnterGame, missions restart) joins here
+  // once vehicles exist.
+}
+
+void GameManager::HandleTuchingPeople() {
+  if (peopleHitTriggered || !MessagePopupManager::Instance) return;
+  peopleHitTriggered = true;
+  Ref<GameManager> self(this);
+  MessagePopupManager::Instance->ShowMessage(
+      "Mission Failed", "The ambulance is supposed to protect civilians. Do not drive recklessly.", [self] {
+        // MissionController::LoseWithWarningAndAction("Avoid collisions with civilians.", no action) joins
+        // here once missions exist.
+        if (GameManager* manager = self.Get()) manager->peopleHitTriggered = false;
+      });
+}
+
+// ---- tools -----------------------------------------------------------------------------------
+
+void GameManager::SelectToolByType(FPSToolType toolType) {
+  // The stretcher's "a person lies on it" check (the "Person still on stretcher!" popup with "Walk up
+  // to the rear doors of your ambulance to load the injured person!") joins here once the stretcher
+  // exists; PlayerHandler::AnimatorEnabled's check joins here once the on-foot player exists.
+  SetActive(ToolsPanel, false);
+  SelectedTool = toolType;
+  for (const FPSTool& tool : Tools) SetActive(tool.ToolObject, tool.ToolType == toolType);
+}
+
+// ---- control method and layout ---------------------------------------------------------------
+
+void GameManager::SetControlMethod(ControlMethods InMethod) {
+  SelectedControlMethod = InMethod;
+  if (!IsControllerActive()) {
+    SetActive(ButtonControlsContainer, InMethod == ControlMethods::Joystick);
+    SetActive(TiltControlsContainer, InMethod == ControlMethods::Tilt);
+  }
+  HideScreen(ScreenType::ControlSelect);
+}
+
+void GameManager::SetTouchUIMode() {
+  SetAllActive(ControllerInputDisableObjects, true);
+  SetAllActive(ControllerInputEnableObjects, false);
+  SetControlMethod(SaveDataManager::Instance ? SaveDataManager::Instance->PlayerSettings.ControlMethod
+                                             : SelectedControlMethod);
+}
+
+void GameManager::SetControllerUIMode() {
+  SetAllActive(ControllerInputDisableObjects, false);
+  SetAllActive(ControllerInputEnableObjects, true);
+}
+
+void GameManager::SetHandedMode(bool WantRightHandedMode, bool IsUserAction) {
+  IsRightHandedMode = WantRightHandedMode;
+  SetAllActive(RightHandedObjects, WantRightHandedMode);
+  SetAllActive(LeftHandedObjects, !WantRightHandedMode);
+  if (UILabel* label = HandedModeLabel.Get())
+    label->SetText(std::string("Switch to ") + (WantRightHandedMode ? "left" : "right") + " handed mode");
+  if (IsUserAction && SaveDataManager::Instance) {
+    SaveDataManager::Instance->PlayerSettings.IsRightHanded = WantRightHandedMode;
+    SaveDataManager::Instance->SaveSingle(SaveDataManager::SaveDataTypes::SavedData_Settings);
+  }
+}
+
+// ---- flashing hints --------------------------------------------------------------------------
+
+void GameManager::SetFlashState(UITweener* tween, bool IsFlashing) {
+  if (!tween) return;
+  if (IsFlashing) {
+    tween->PlayForward();
+    return;
+  }
+  tween->ResetToBeginning();
+  tween->SetEnabled(false);
+  if (UIWidget* widget = tween->GetGameObject().GetComponent<UIWidget>()) widget->SetColor(Color::black());
+}
+
+void GameManager::SetIngameBikeSelectFlashState(bool IsFlashing) {
+  SetFlashState(BikeSelectFlash.Get(), IsFlashing);
+}
+void GameManager::SetIngameRespawnButtonFlashState(bool IsFlashing) {
+  SetFlashState(RespawnButtonFlash.Get(), IsFlashing);
+}
+void GameManager::SetIngameUnlinkTrailerButtonFlashState(bool IsFlashing) {
+  SetFlashState(UnlinkTrailerButtonFlash.Get(), IsFlashing);
+}
+void GameManager::SetIngameRepairTrailerButtonFlashState(bool IsFlashing) {
+  SetFlashState(RepairTrailerButtonFlash.Get(), IsFlashing);
+}
+
+// ---- the rest --------------------------------------------------------------------------------
+
+float GameManager::GetRotationSensitivity() const {
+  switch (rotationSenstivityMode) {
+    case RotationSensitivityModes::VeryLow: return 0.5f;
+    case RotationSensitivityModes::Low: return 0.75f;
+    case RotationSensitivityModes::Standard: return 1.0f;
+    case RotationSensitivityModes::High: return 1.5f;
+    case RotationSensitivityModes::VeryHigh: return 2.0f;
+    case RotationSensitivityModes::Extreme: return 3.0f;
+  }
+  return 1.0f;
+}
+
+void GameManager::SetMissionDebugMode(bool debugMode) {
+  // MissionController::ForceSetDebugMissionWaitTime(debugMode) joins here once missions exist.
+  SetActive(swapMissionDebugButton, debugMode);
+}
+
+void GameManager::OpenMoreGamesLink() {
+  // The device services' store-page function joins here once they exist.
+  Log::Info("game: the more-games store page is not available in this build");
+}
+
+void GameManager::OpenRateLink() {
+  // The device services' store-page function joins here once they exist.
+  Log::Info("game: the rating store page is not available in this build");
+}
+
+void GameManager::ShowPersonalisationScreen() { SetScreen(ScreenType::AdPersonalisation, false); }
+void GameManager::HidePersonalisationScreen() { HideScreen(ScreenType::AdPersonalisation); }
+void GameManager::ContinuePastAdPersonalisation() { SetScreen(ScreenType::Menu, true); }
+
+// Focus changes re-centre the on-screen joystick and zero the axes "Vertical_TouchInput",
+// "Lean_TouchInput", "Horizontal_TouchInput" and "Acceleration"; both belong to the input manager and
+// join an OnApplicationFocus override once it exists. Quit reports drive distances to analytics,
+// which a desktop build does not have.
+
+}  // namespace sv
