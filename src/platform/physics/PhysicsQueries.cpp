@@ -1,11 +1,14 @@
 // The ray, sweep and overlap queries of PhysicsWorld.
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PhysicsWorldState.h"
+#include "platform/physics/RayBox.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace sv {
@@ -51,14 +54,43 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
   bool all;
   btVector3 from, to;
   float length;
-  std::vector<RaycastHit> hits;
+  // Filled from needsCollision (plain boxes) as well as from Bullet's results, hence mutable.
+  mutable std::vector<RaycastHit> hits;
+  mutable btScalar best = 1.0f;
+
+  RayCollector() { m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const PhysicsObjectInfo* info = InfoOf(object);
     if (!info) return false;
-    if (info->kind == PhysicsObjectInfo::Kind::Trigger) return hitTriggers;
+    if (info->kind == PhysicsObjectInfo::Kind::Trigger && !hitTriggers) return false;
+    if (object->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      TestBox(object);
+      return false;
+    }
     return true;  // compound children are tested one by one below
+  }
+  void TestBox(const btCollisionObject* object) const {
+    ColliderRecord* rec = RecordOf(object, -1);
+    if (!Accepts(rec, layerMask, hitTriggers)) return;
+    const auto* box = static_cast<const btBoxShape*>(object->getCollisionShape());
+    const btTransform inverse = object->getWorldTransform().inverse();
+    btScalar fraction = 0.0f;
+    btVector3 normal;
+    if (!RayEntersBox(inverse * from, inverse * to, box->getHalfExtentsWithMargin(), fraction, normal))
+      return;
+    Add(rec, fraction, object->getWorldTransform().getBasis() * normal);
+  }
+  void Add(ColliderRecord* rec, btScalar fraction, const btVector3& normal) const {
+    if (!all && fraction >= best) return;
+    RaycastHit hit = MakeHit(rec, FromBt(from.lerp(to, fraction)), FromBt(normal), fraction * length);
+    if (all) {
+      hits.push_back(hit);
+      return;
+    }
+    hits.assign(1, hit);
+    best = fraction;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -67,13 +99,8 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
     const btVector3 normal = normalInWorldSpace
                                  ? r.m_hitNormalLocal
                                  : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    const btVector3 point = from.lerp(to, r.m_hitFraction);
-    RaycastHit hit = MakeHit(rec, FromBt(point), FromBt(normal), r.m_hitFraction * length);
-    if (all) {
-      hits.push_back(hit);
-      return m_closestHitFraction;
-    }
-    hits.assign(1, hit);
+    Add(rec, r.m_hitFraction, normal);
+    if (all) return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
     return r.m_hitFraction;

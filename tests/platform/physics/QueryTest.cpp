@@ -111,3 +111,30 @@ TEST_F(QueryTest, MovedStaticColliderIsFoundWhereItNowIs) {
 
 }  // namespace
 }  // namespace sv::test
+
+namespace sv::test {
+namespace {
+
+class LargeGroundQueryTest : public PhysicsFixture {};
+
+// Wheel-length rays onto a map-sized ground box: the default ray test of large boxes loses many of these.
+TEST_F(LargeGroundQueryTest, ShortDownwardRaysAlwaysHitAHugeGroundBox) {
+  Ground({4000, 1, 4000});
+  int misses = 0;
+  for (int i = 0; i < 400; ++i) {
+    const Vector3 origin{-1900.0f + 9.5f * static_cast<float>(i), 0.8f + 0.003f * static_cast<float>(i % 50),
+                         1500.0f - 7.3f * static_cast<float>(i)};
+    RaycastHit hit;
+    if (!world.Raycast(origin, Vector3::down(), &hit, 2.0f, Physics::AllLayers,
+                       QueryTriggerInteraction::Ignore)) {
+      ++misses;
+    } else {
+      EXPECT_NEAR(hit.point.y, 0.0f, 0.01f) << "at x " << origin.x << ", z " << origin.z;
+      EXPECT_NEAR(hit.distance, origin.y, 0.01f);
+    }
+  }
+  EXPECT_EQ(misses, 0);
+}
+
+}  // namespace
+}  // namespace sv::test
