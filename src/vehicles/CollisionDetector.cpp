@@ -1,0 +1,39 @@
+#include "vehicles/CollisionDetector.h"
+
+#include "game/GameManager.h"
+#include "platform/physics/Collision.h"
+
+namespace sv {
+
+namespace {
+bool IsCrashTag(const GameObject& other) {
+  return other.CompareTag("AI") || other.CompareTag("Obstacle") || other.CompareTag("Building");
+}
+}  // namespace
+
+void CollisionDetector::OnCollisionEnter(const Collision& collision) {
+  GameObject* other = collision.gameObject;
+  if (!other) return;
+  if (other->CompareTag("People"))
+    if (GameManager* game = GameManager::Instance) game->HandleTuchingPeople();
+  // The object of the counted crash is gone without a contact end: nothing is left to wait for.
+  if (!IsArmed && !LastCrashedObject) IsArmed = true;
+  if (!IsArmed) {
+    if (other == LastCrashedObject.Get()) ++openContactsWithLast;
+    return;
+  }
+  if (!IsCrashTag(*other) || !Links.PersonIsInAmbulance || !Links.PersonIsInAmbulance()) return;
+  if (Links.Damage) Links.Damage();
+  LastCrashedObject = other;
+  openContactsWithLast = 1;
+  IsArmed = false;
+}
+
+void CollisionDetector::OnCollisionExit(const Collision& collision) {
+  if (IsArmed || !collision.gameObject || collision.gameObject != LastCrashedObject.Get()) return;
+  if (--openContactsWithLast > 0) return;
+  openContactsWithLast = 0;
+  IsArmed = true;
+}
+
+}  // namespace sv

@@ -1,0 +1,294 @@
+#include "vehicles/TrailerController.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/GameManager.h"
+#include "game/IngameMessageManager.h"
+#include "platform/audio/AudioSourceComponent.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleController.h"
+#include "vehicles/RandomItemSpawner.h"
+#include "vehicles/VehicleManager.h"
+
+namespace sv {
+
+namespace {
+
+constexpr const char* kRepairToast = "Tap the repair button to re-attach the trailer!";
+
+int ActiveVehicleId() { return VehicleManager::Instance ? VehicleManager::Instance->ActiveVehicleId : -1; }
+
+void SetLayerRecursively(GameObject& root, int layer) {
+  root.SetLayer(layer);
+  Transform& t = root.GetTransform();
+  for (int i = 0; i < t.ChildCount(); ++i) SetLayerRecursively(t.GetChild(i)->GetGameObject(), layer);
+}
+
+void Play(const Ref<AudioSourceComponent>& sound) {
+  if (AudioSourceComponent* s = sound.Get()) s->Source().Play();
+}
+
+/// How far above and behind the towing container's origin the trailer hangs (metres), per vehicle.
+bool HitchOffset(int vehicleId, float& up, float& back) {
+  switch (vehicleId) {
+    case 0: up = 1.1f, back = 1.9f; return true;
+    case 1: up = 0.85f, back = 2.25f; return true;
+    case 2: up = 0.6f, back = 3.5f; return true;
+    case 3: up = 0.85f, back = 0.8f; return true;
+    default: return false;
+  }
+}
+
+/// Loader travel per second (fraction of the full stroke).
+float LoaderRate(int vehicleId) {
+  switch (vehicleId) {
+    case 0: return 0.25f;
+    case 1: return 0.75f;
+    case 2: return 0.5f;
+    case 3: return 0.75f;
+    default: return 1.0f;
+  }
+}
+
+}  // namespace
+
+void TrailerController::Awake() {
+  SelfRigidbody = GetGameObject().GetComponent<Rigidbody>();
+  if (const Rigidbody* body = SelfRigidbody.Get()) {
+    OriginalMass = body->Mass();
+    OriginalDrag = body->Drag();
+    OriginalAngularDrag = body->AngularDrag();
+  }
+  CaptureTowingController();
+}
+
+void TrailerController::CaptureTowingController() {
+  if (towingCaptured) return;
+  if (const VehicleController* c = ConnectedVehicleController.Get()) {
+    InitialVehicleForce = c->MaxDriveForce();
+    InitialVehicleMaxSpeed = c->ForwardSpeedLimit();
+    towingCaptured = true;
+  }
+}
+
+void TrailerController::OnEnable() {
+  // The towing controller may be linked after creation; its power is taken the first time it is seen.
+  CaptureTowingController();
+  if (wheels.empty()) {
+    Log::Warning("No trailer wheels have been defined!");
+    SetEnabled(false);
+    return;
+  }
+  if (!BuildWheels()) {
+    SetEnabled(false);
+    return;
+  }
+  if (const Transform* com = CustomCenterOfMass.Get())
+    if (Rigidbody* body = SelfRigidbody.Get()) body->SetCenterOfMass(com->LocalPosition());
+  HasJustSpawned = true;
+}
+
+bool TrailerController::BuildWheels() {
+  wheelData.clear();
+  VehicleController* rolling = GetGameObject().GetComponent<VehicleController>();
+  const std::string& name = GetGameObject().Name();
+  for (const TrailerWheel& wheel : wheels) {
+    const Transform* w = wheel.Wheel.Get();
+    const Transform* caliper = wheel.Caliper.Get();
+    if (w && caliper && caliper->IsChildOf(*w))
+      Log::Warning(name + ": caliper (" + caliper->GetGameObject().Name() +
+                   ") should not be a child of the wheel");
+    if (!rolling || wheel.ColliderIndex < 0 || wheel.ColliderIndex >= rolling->WheelCount()) {
+      Log::Error("A wheel collider is missing in the list of wheels for this trailer: " + name);
+      wheelData.clear();
+      return false;
+    }
+    wheelData.push_back(wheel);
+    // The rolling controller turns and places the visible wheel.
+    if (Transform* visual = wheel.Wheel.Get()) rolling->SetWheelVisual(wheel.ColliderIndex, visual);
+  }
+  return true;
+}
+
+void TrailerController::OnDisable() { CleanupTrailerItems(); }
+
+void TrailerController::FixedUpdate() {
+  HasJustSpawned = false;
+  Rigidbody* body = SelfRigidbody.Get();
+  if (!body || isTrailerBroken) return;
+  LastVelocity = body->Velocity();
+  LastAngularVelocity = body->AngularVelocity();
+}
+
+void TrailerController::OnTrailerBreak(float /*breakForce*/) {
+  SetLayerRecursively(GetGameObject(), Layers::NameToLayer("AIVehicles"));
+  if (Rigidbody* body = SelfRigidbody.Get()) {
+    body->SetMass(400.0f);
+    body->SetDrag(2.0f);
+    body->SetAngularDrag(5.0f);
+  }
+  isTrailerBroken = true;
+  Play(TrailerSnapSound);
+
+  if (VehicleManager* manager = VehicleManager::Instance) manager->SetTrailerRepairButton(true);
+
+  GameManager* game = GameManager::Instance;
+  if (game && !game->HasTrailerBeenBroke) {
+    game->HasTrailerBeenBroke = true;
+    if (IngameMessageManager* toasts = IngameMessageManager::Instance)
+      toasts->ShowMessage(kRepairToast, 5.0f, 1.0f, true);
+    game->SetIngameRepairTrailerButtonFlashState(true);
+  }
+
+  // Without the trailer the vehicle has less grip to put down and is held to a lower top speed.
+  VehicleController* towing = ConnectedVehicleController.Get();
+  if (!towing) return;
+  switch (ActiveVehicleId()) {
+    case 0:
+      towing->SetMaxDriveForce(InitialVehicleForce / 1.4f);
+      towing->SetForwardSpeedLimit(InitialVehicleMaxSpeed / 2.8f);
+      break;
+    case 1:
+      towing->SetMaxDriveForce(InitialVehicleForce / 1.4f);
+      towing->SetForwardSpeedLimit(InitialVehicleMaxSpeed * 0.5f);
+      break;
+    case 2:
+      towing->SetMaxDriveForce(InitialVehicleForce / 1.4f);
+      towing->SetForwardSpeedLimit(InitialVehicleMaxSpeed / 1.8f);
+      break;
+    case 3:
+      towing->SetMaxDriveForce(InitialVehicleForce / 1.25f);
+      towing->SetForwardSpeedLimit(InitialVehicleMaxSpeed / 1.8f);
+      break;
+    default: break;
+  }
+}
+
+void TrailerController::ResetTrailer(bool PlayerCalled) {
+  SetLayerRecursively(GetGameObject(), Layers::NameToLayer("Bike"));
+  if (Rigidbody* body = SelfRigidbody.Get()) {
+    body->SetMass(OriginalMass);
+    body->SetDrag(OriginalDrag);
+    body->SetAngularDrag(OriginalAngularDrag);
+  }
+  if (VehicleController* towing = ConnectedVehicleController.Get(); towing && towingCaptured) {
+    towing->SetMaxDriveForce(InitialVehicleForce);
+    towing->SetForwardSpeedLimit(InitialVehicleMaxSpeed);
+  }
+  isTrailerBroken = false;
+  if (PlayerCalled) Play(TrailerRepairSound);
+  PlaceBehindTowingVehicle();
+}
+
+void TrailerController::PlaceBehindTowingVehicle() {
+  VehicleManager* manager = VehicleManager::Instance;
+  if (!manager) return;
+  const GameObject* container = nullptr;
+  for (const VehicleData& v : manager->Vehicles)
+    if (v.TrailerControl.Get() == this) container = v.Container.Get();
+  if (!container) return;
+  const Transform& c = container->GetTransform();
+  Transform& t = GetTransform();
+  float up = 0.0f, back = 0.0f;
+  if (HitchOffset(manager->ActiveVehicleId, up, back))
+    t.SetPosition(c.Position() + c.Up() * up - c.Forward() * back);
+  t.SetRotation(c.Rotation());
+}
+
+void TrailerController::SpawnTrailerItems() {
+  CleanupTrailerItems();
+  Vector3 velocity, angularVelocity;
+  if (const Rigidbody* body = SelfRigidbody.Get()) {
+    velocity = body->Velocity();
+    angularVelocity = body->AngularVelocity();
+  }
+  if (ItemSpawnerGroups.empty()) return;
+  const int pick = Random::Range(0, static_cast<int>(ItemSpawnerGroups.size()));
+  for (const Ref<RandomItemSpawner>& spawner : ItemSpawnerGroups[static_cast<size_t>(pick)].ItemSpawners)
+    if (RandomItemSpawner* s = spawner.Get()) s->SpawnItems(velocity, angularVelocity);
+}
+
+void TrailerController::CleanupTrailerItems() {
+  for (const sv::ItemSpawnerGroups& group : ItemSpawnerGroups)
+    for (const Ref<RandomItemSpawner>& spawner : group.ItemSpawners)
+      if (RandomItemSpawner* s = spawner.Get()) s->CleanupItems();
+}
+
+void TrailerController::ToggleSpecialAction() {
+  WantSpecialOpen = !WantSpecialOpen;
+  if (VehicleManager* manager = VehicleManager::Instance)
+    manager->SetSpecialActionButtonSprite(WantSpecialOpen ? "RaiseLoader" : "LowerLoader");
+}
+
+void TrailerController::Update() {
+  const float step = LoaderRate(ActiveVehicleId()) * Time::DeltaTime();
+  AudioSourceComponent* sound = HydraulicSound.Get();
+  const bool raising = WantSpecialOpen && SpecialProgress < 1.0f;
+  const bool lowering = !WantSpecialOpen && SpecialProgress > 0.0f;
+  if (!raising && !lowering) {
+    if (IsHydraulicPlaying) {
+      if (sound) sound->Source().Stop();
+      IsHydraulicPlaying = false;
+    }
+    return;
+  }
+  SpecialProgress = raising ? std::min(SpecialProgress + step, 1.0f) : std::max(SpecialProgress - step, 0.0f);
+  if (!IsHydraulicPlaying) {
+    if (sound) sound->Source().Play();
+    IsHydraulicPlaying = true;
+  }
+  if (sound) sound->Source().SetPitch(raising ? 1.1f : 0.9f);
+  UpdateLoaderParts();
+}
+
+void TrailerController::UpdateLoaderParts() {
+  const float p = std::min(SpecialProgress, 1.0f);
+  auto set = [&](size_t index, Vector3 euler) {
+    if (index < SpecialParts.size())
+      if (Transform* part = SpecialParts[index].Get()) part->SetLocalEulerAngles(euler);
+  };
+  switch (ActiveVehicleId()) {
+    case 0: set(0, {-90.0f + 102.0f * p, 180.0f, 180.0f}); break;
+    case 1: set(0, {-70.0f + 22.5f * p, 180.0f, 0.0f}); break;
+    case 2:
+      set(0, {-90.0f + 10.5f * p, 180.0f, 180.0f});
+      set(1, {-90.0f + 45.0f * p, 0.0f, 0.0f});
+      break;
+    case 3: set(0, {-75.0f + 105.0f * p, 180.0f, 180.0f}); break;
+    default: break;
+  }
+}
+
+void TrailerController::RestoreLastVelocities() {
+  if (Rigidbody* body = SelfRigidbody.Get()) {
+    body->SetVelocity(LastVelocity);
+    body->SetAngularVelocity(LastAngularVelocity);
+  }
+}
+
+void TrailerController::AutoCompleteItemSpawners() {
+  for (size_t i = 0; i < ItemSpawnerGroups.size(); ++i) {
+    std::vector<Ref<RandomItemSpawner>>& list = ItemSpawnerGroups[i].ItemSpawners;
+    RandomItemSpawner* first = list.empty() ? nullptr : list.front().Get();
+    if (!first) {
+      Log::Error("Group " + std::to_string(i) +
+                 " must have atleast 1 item spawner for auto completion to work!");
+      continue;
+    }
+    const Transform* parent = first->GetTransform().Parent();
+    if (!parent) continue;
+    std::vector<Ref<RandomItemSpawner>> found;
+    for (int c = 0; c < parent->ChildCount(); ++c)
+      for (RandomItemSpawner* s : parent->GetChild(c)->GetGameObject().GetComponents<RandomItemSpawner>())
+        found.emplace_back(s);
+    list = std::move(found);
+  }
+}
+
+}  // namespace sv
