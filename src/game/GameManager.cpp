@@ -5,10 +5,14 @@
 #include "game/IngameMessageManager.h"
 #include "game/MessagePopupManager.h"
 #include "game/ScreenManager.h"
+#include "input/AccelerometerManager.h"
+#include "input/InputManager.h"
+#include "input/TouchJoystick.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/services/DeviceServices.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITweener.h"
 #include "platform/ui/UIWidget.h"
@@ -35,9 +39,23 @@ void SetActive(const Ref<GameObject>& object, bool active) {
 void SetAllActive(const std::vector<Ref<GameObject>>& objects, bool active) {
   for (const Ref<GameObject>& o : objects) SetActive(o, active);
 }
-// No input manager exists yet, so no game controller can be active.
-bool IsControllerActive() { return false; }
 }  // namespace
+
+bool GameManager::IsControllerActive() {
+  return InputManager::Instance && InputManager::Instance->IsControllerActive();
+}
+
+void GameManager::ReleaseTouchControls() {
+  if (TouchJoystick::Instance) TouchJoystick::Instance->ResetPosition();
+  if (InputManager* input = InputManager::Instance) {
+    input->SetAxis("Vertical_TouchInput", 0.0f);
+    input->SetAxis("Lean_TouchInput", 0.0f);
+    input->SetAxis("Horizontal_TouchInput", 0.0f);
+    input->SetAxis("Acceleration", 0.0f);
+  }
+}
+
+void GameManager::OnApplicationFocus(bool /*hasFocus*/) { ReleaseTouchControls(); }
 
 void GameManager::Awake() {
   if (Instance == nullptr) Instance = this;
@@ -120,14 +138,22 @@ void GameManager::Update() {
   const float dt = Time::DeltaTime();
   if (IsTopmost(ScreenType::Ingame)) TimeSinceLevelEnter += dt;
   TimeSincePaused += dt;
-  // InputManager::GetBackscreenKey() → OnBackKey() joins here once the input manager exists.
-  // InputManager::IsControllerActive() with GetLeftButton/GetTopButton/GetRightButton →
-  // OnControllerButtons(...) joins here once the input manager exists.
+  InputManager* input = InputManager::Instance;
+  if (!input) return;
+  // The busy flag is checked first: asking for the key uses the press up, and the controller prompt
+  // that set the flag wants it.
+  if (!IsBackButtonBusy && input->GetBackscreenKey()) OnBackKey();
+  if (input->IsControllerActive() && IsTopmost(ScreenType::Ingame)) {
+    const bool left = input->GetLeftButton();
+    const bool top = input->GetTopButton();
+    const bool right = input->GetRightButton();
+    OnControllerButtons(left, top, right);
+  }
 }
 
 void GameManager::OnBackKey() {
   if (IsBackButtonBusy) return;
-  // The haptic pulse belongs to the device services, which a desktop build does not have.
+  Haptics::Pulse();
   if (!IsTopmost(ScreenType::Ingame) || isPaused) {
     ToggleBackscreen();
   } else {
@@ -138,15 +164,30 @@ void GameManager::OnBackKey() {
 
 void GameManager::OnControllerButtons(bool leftPressed, bool topPressed, bool rightPressed) {
   if (!IsTopmost(ScreenType::Ingame)) return;
-  if (leftPressed) {
-    // CameraManager's next camera angle (as NextCameraAngle does) joins here once the camera exists.
-  }
+  if (leftPressed && Links.NextCameraAngle) Links.NextCameraAngle();
   if (topPressed) SetVehicleMode(!isInVehicleMode);
-  if (rightPressed && isInVehicleMode) {
-    // VehicleManager::HasActiveVehicleGotSiren / IsActiveVehicleSirenOn / ChangeSirenType (Stinger or
-    // off; None plus the "Vehicle does not have a siren attached!" popup without one) joins here once
-    // vehicles exist.
+  if (rightPressed && isInVehicleMode) ToggleActiveVehicleSiren();
+}
+
+bool GameManager::ToggleActiveVehicleSiren() {
+  if (!Links.HasActiveVehicleGotSiren) return false;
+  constexpr int None = 0;
+  constexpr int Stinger = 1;
+  if (!Links.HasActiveVehicleGotSiren()) {
+    if (Links.ChangeSirenType) Links.ChangeSirenType(None);
+    if (MessagePopupManager::Instance)
+      MessagePopupManager::Instance->ShowMessage("Vehicle does not have a siren attached!",
+                                                 "This vehicle does not have a siren!");
+    return false;
   }
+  const bool wasOn = Links.IsActiveVehicleSirenOn && Links.IsActiveVehicleSirenOn();
+  if (Links.ChangeSirenType) Links.ChangeSirenType(wasOn ? None : Stinger);
+  return Links.IsActiveVehicleSirenOn ? Links.IsActiveVehicleSirenOn() : !wasOn;
+}
+
+void GameManager::RequestQuit() {
+  if (!quitRequested) Log::Info("game: quit requested");
+  quitRequested = true;
 }
 
 // ---- maps and levels -------------------------------------------------------------------------
@@ -176,8 +217,9 @@ Routine GameManager::LevelEntryRoutine() {
   co_await WaitForNextFrame();
 
   TimeSinceLevelEnter = 0.0f;
-  // VehicleManager::GetActiveVehicle + SpawnVehicle at SpawnPositions[ActiveMapID], SaveDriveDistance,
-  // and AccelerometerManager::SetCalibrationAngle join here once vehicles and tilt input exist.
+  // VehicleManager::GetActiveVehicle + SpawnVehicle at SpawnPositions[ActiveMapID] and SaveDriveDistance
+  // join here once vehicles exist.
+  if (AccelerometerManager::Instance) AccelerometerManager::Instance->SetCalibrationAngle();
   co_await WaitForNextFrame();
 
   SetVehicleMode(true);
@@ -206,14 +248,13 @@ Routine GameManager::LevelEntryRoutine() {
 
 void GameManager::CleanupLevel() {
   SetPausedState(false);
-  // CameraManager::SetCameraMode(Menu) joins here once the camera exists.
+  if (Links.SetMenuCameraMode) Links.SetMenuCameraMode();
   // For every registered vehicle (stop trailer and body, drag 0, VehicleHandler::ResetVehicle,
   // VehicleManager::DestroyJoint, hide the container) joins here once vehicles exist.
   // TrafficLaneManagerRuntime::ClearMonitoredTransforms() joins here once the traffic runtime exists.
   // NewAmbulanceMissionManager::Lose and MissionController::FinishMission(false) join here once
   // missions exist.
-  // The on-screen joystick's ResetPosition and InputManager::SetAxis("Vertical_TouchInput",
-  // "Lean_TouchInput", "Horizontal_TouchInput", "Acceleration" to 0) join here once input exists.
+  ReleaseTouchControls();
   // QTEManager::FailQTE() joins here once the medical mini-games exist.
 }
 
@@ -250,14 +291,18 @@ void GameManager::SetVehicleMode(bool WantVehicleMode) {
   // RemoveMonitoredTransform(Player.CameraTransform). Walking: activeMissionManager's
   // ChangeReturnToVehicleUI(true), VehicleManager::BrakeCar, SoundManager ExitVehicle, traffic
   // AddMonitoredTransform(Player.CameraTransform). These join here once those subsystems exist.
-  // InputManager::BlockAcceleration and SetAxis("Vertical_TouchInput"/"Horizontal_TouchInput", 0)
-  // join here once the input manager exists.
+  if (InputManager* input = InputManager::Instance) {
+    // The pedal still held from before the switch must not drive the vehicle or the player on.
+    input->BlockAcceleration = true;
+    input->SetAxis("Vertical_TouchInput", 0.0f);
+    input->SetAxis("Horizontal_TouchInput", 0.0f);
+  }
 }
 
 void GameManager::CarDestroyed() {
   if (!isInVehicleMode) SetVehicleMode(true);
-  // VehicleManager::FlipVehicle() (the respawn: CleanupLevel, EnterGame, missions restart) joins here
-  // once vehicles exist.
+  // The respawn (CleanupLevel, EnterGame, the jobs restarted) is the vehicle manager's.
+  if (Links.FlipVehicle) Links.FlipVehicle();
 }
 
 void GameManager::HandleTuchingPeople() {
@@ -377,9 +422,6 @@ void GameManager::ShowPersonalisationScreen() { SetScreen(ScreenType::AdPersonal
 void GameManager::HidePersonalisationScreen() { HideScreen(ScreenType::AdPersonalisation); }
 void GameManager::ContinuePastAdPersonalisation() { SetScreen(ScreenType::Menu, true); }
 
-// Focus changes re-centre the on-screen joystick and zero the axes "Vertical_TouchInput",
-// "Lean_TouchInput", "Horizontal_TouchInput" and "Acceleration"; both belong to the input manager and
-// join an OnApplicationFocus override once it exists. Quit reports drive distances to analytics,
-// which a desktop build does not have.
+// Quit reports drive distances to analytics once the vehicle manager keeps them.
 
 }  // namespace sv

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/FPSTool.h"
+#include "game/GameManagerLinks.h"
 #include "persistence/ControlMethods.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -95,6 +96,10 @@ class GameManager : public Behaviour {
   /// means the way out is free.
   std::function<bool()> CanExitVehicle;
 
+  /// The vehicles, camera, jobs and sounds this manager and the button dispatch reach (see
+  /// GameManagerLinks); the world fills them.
+  GameManagerLinks Links;
+
   bool IsPaused() const { return isPaused; }
   bool IsMuted() const { return isMuted; }
   bool IsBackscreenOpen() const { return isBackscreenOpen; }
@@ -117,6 +122,17 @@ class GameManager : public Behaviour {
   void OnBackKey();
   /// The controller's face buttons pressed this frame, acted on while the in-game HUD is in front.
   void OnControllerButtons(bool leftPressed, bool topPressed, bool rightPressed);
+  /// A game controller is playing the game right now (the input manager says so).
+  static bool IsControllerActive();
+
+  /// The siren of the active vehicle: off when on, Stinger when off; a vehicle without one gets type
+  /// None and the "Vehicle does not have a siren attached!" dialog. Returns whether the siren is on now.
+  /// Does nothing (false) while no vehicle manager is linked.
+  bool ToggleActiveVehicleSiren();
+
+  /// The player asked to leave the game (the back screen's quit button); the frame loop ends the run.
+  void RequestQuit();
+  bool QuitRequested() const { return quitRequested; }
 
   /// Switches between driving (true) and walking (false).
   void SetVehicleMode(bool WantVehicleMode);
@@ -160,11 +176,14 @@ class GameManager : public Behaviour {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+  /// Gaining or losing focus drops whatever the touch controls were holding.
+  void OnApplicationFocus(bool hasFocus) override;
 
  private:
   Routine StartRoutineSteps();
   Routine LevelEntryRoutine();
   void ApplyStoredSettings();
+  static void ReleaseTouchControls();
   static void SetFlashState(UITweener* tween, bool IsFlashing);
 
   bool isPaused = false;
@@ -173,6 +192,7 @@ class GameManager : public Behaviour {
   bool isInVehicleMode = false;
   int activeMapID = 0;
   bool peopleHitTriggered = false;
+  bool quitRequested = false;
 };
 
 }  // namespace sv

@@ -1,25 +1,40 @@
 #include "world/WorldBuilder.h"
 
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "audio/SoundManager.h"
+#include "game/ButtonHandler.h"
 #include "game/GameManager.h"
 #include "game/IngameLabelManager.h"
 #include "game/IngameMessageManager.h"
 #include "game/MessagePopupManager.h"
 #include "game/ScreenManager.h"
+#include "game/ScreenOptionHighlightHandler.h"
+#include "game/SensitivityBarHandler.h"
 #include "game/SetTitleText.h"
+#include "input/AccelerometerManager.h"
+#include "input/ButtonMapFile.h"
+#include "input/InputManager.h"
+#include "input/TouchJoystick.h"
+#include "input/VehicleAccelButtonHandler.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/services/DeviceServices.h"
 #include "platform/ui/TweenColor.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPanel.h"
 #include "platform/ui/UIRoot.h"
+#include "platform/ui/UISlider.h"
 #include "platform/ui/UISprite.h"
+#include "world/TouchPointerSource.h"
 #include "world/WorldContent.h"
 
 #ifndef SV_CONTENT_DIR
@@ -133,6 +148,38 @@ class RoleCheck {
 /// The objects that carry each role, in layout order.
 using Bindings = std::map<std::string, std::vector<GameObject*>, std::less<>>;
 
+VehicleAccelButtonHandler::Type PedalType(std::string_view name) {
+  using Type = VehicleAccelButtonHandler::Type;
+  if (name == "Break") return Type::Break;
+  if (name == "LeftTurn") return Type::LeftTurn;
+  if (name == "RightTurn") return Type::RightTurn;
+  if (name == "LeanForward") return Type::LeanForward;
+  if (name == "LeanBackward") return Type::LeanBackward;
+  return Type::Accelerator;
+}
+
+/// The highlight handler of a screen or of the dialog; entries are paths below `owner` (checked at load).
+void AddNavigation(GameObject& owner, const NavigationSpec& nav, ScreenManager::ScreenType screen) {
+  auto* handler = owner.AddComponent<ScreenOptionHighlightHandler>();
+  handler->StartingSelection = nav.start;
+  handler->IsPopupMessage = nav.dialog;
+  handler->ScreenType = screen;
+  for (const std::string& path : nav.entries) {
+    ScreenButtons entry;
+    if (Transform* t = owner.GetTransform().Find(path)) {
+      GameObject& target = t->GetGameObject();
+      entry.ButtonSprite = target.GetComponent<UISprite>();
+      entry.ButtonEvent = target.GetComponent<ButtonHandler>();
+      entry.IsTurnSensitivity = target.GetComponent<SensitivityBarHandler>() != nullptr;
+      // A slider shows its highlight on its thumb.
+      if (!entry.ButtonSprite.Get())
+        if (Transform* thumb = t->Find("Thumb"))
+          entry.ButtonSprite = thumb->GetGameObject().GetComponent<UISprite>();
+    }
+    handler->Buttons.push_back(std::move(entry));
+  }
+}
+
 GameObject* BuildWidget(Scene& scene, const WidgetSpec& spec, Transform& parent, UIWidget* parentWidget,
                         Bindings& bindings) {
   GameObject* go = scene.CreateGameObject(spec.name, &parent);
@@ -155,6 +202,7 @@ GameObject* BuildWidget(Scene& scene, const WidgetSpec& spec, Transform& parent,
       widget = sprite;
       break;
     }
+    case WidgetSpec::Type::Slider: widget = go->AddComponent<UISlider>(); break;
   }
   widget->SetSize(spec.size.x, spec.size.y);
   widget->SetDepth(spec.depth);
@@ -178,8 +226,31 @@ GameObject* BuildWidget(Scene& scene, const WidgetSpec& spec, Transform& parent,
     bindings[role].push_back(go);
     if (role == "SetTitleText") go->AddComponent<SetTitleText>();
   }
+  if (spec.button) {
+    auto* button = go->AddComponent<ButtonHandler>();
+    button->ButtonActionType = *ButtonHandler::ButtonTypeFromName(spec.button->action);
+    button->ButtonEventType = *ButtonHandler::EventTypeFromName(spec.button->event);
+    button->DoHapticFeedback = spec.button->haptic;
+    button->DoAudioFeedback = spec.button->audio;
+  }
+  if (!spec.pedal.empty()) go->AddComponent<VehicleAccelButtonHandler>()->ButtonType = PedalType(spec.pedal);
+  if (spec.sensitivity) go->AddComponent<SensitivityBarHandler>();
   for (const WidgetSpec& child : spec.children)
     BuildWidget(scene, child, go->GetTransform(), widget, bindings);
+  if (auto* slider = go->GetComponent<UISlider>()) {
+    // A slider shows its value through children of these names, when it has them.
+    if (Transform* fill = go->GetTransform().Find("Fill"))
+      slider->SetForeground(fill->GetGameObject().GetComponent<UIWidget>());
+    if (Transform* thumb = go->GetTransform().Find("Thumb"))
+      slider->SetThumb(thumb->GetGameObject().GetComponent<UIWidget>());
+  }
+  if (spec.joystick) {
+    auto* joystick = go->AddComponent<TouchJoystick>();
+    joystick->MoveDistance = spec.joystick->radius;
+    if (Transform* knob = go->GetTransform().Find(spec.joystick->knob))
+      joystick->JoystickObject = &knob->GetGameObject();
+  }
+  if (spec.navigation) AddNavigation(*go, *spec.navigation, ScreenManager::ScreenType::Unknown);
   go->SetActive(spec.active);
   return go;
 }
@@ -203,7 +274,7 @@ std::vector<Ref<GameObject>> All(const Bindings& bindings, std::string_view role
 
 void WireManagers(GameObject& managers, const std::vector<GameObject*>& screens, UIRoot& root,
                   const std::vector<GameObject*>& maps, const std::vector<Transform*>& spawns,
-                  const Bindings& b) {
+                  const Bindings& b, std::vector<ButtonMapping> buttonMap) {
   managers.AddComponent<SaveDataManager>();
 
   auto* screenManager = managers.AddComponent<ScreenManager>();
@@ -248,6 +319,45 @@ void WireManagers(GameObject& managers, const std::vector<GameObject*>& screens,
   game->ControllerInputEnableObjects = All(b, "GameManager.ControllerInputEnableObjects");
   for (GameObject* map : maps) game->MapObjects.emplace_back(map);
   for (Transform* spawn : spawns) game->SpawnPositions.emplace_back(spawn);
+
+  // Button clicks sound through the sound manager, once the scene has one.
+  game->Links.PlayAudioFeedback = [](Vector3 position) {
+    if (SoundManager::Instance)
+      SoundManager::Instance->PlaySound(SoundManager::SoundList::AudioFeedback, position, 1.0f, 1.0f, false);
+  };
+
+  auto* input = managers.AddComponent<InputManager>();
+  input->ButtonMap = std::move(buttonMap);
+  InputManagerLinks links;
+  links.IsAndroidTVBuild = [] { return GameManager::Instance && GameManager::Instance->IsAndroidTVBuild; };
+  links.SetControllerUIMode = [] {
+    if (GameManager::Instance) GameManager::Instance->SetControllerUIMode();
+  };
+  links.SetTouchUIMode = [] {
+    if (GameManager::Instance) GameManager::Instance->SetTouchUIMode();
+  };
+  links.IsControlSelectShowing = [] {
+    return ScreenManager::Instance &&
+           ScreenManager::Instance->IsScreenActive(ScreenManager::ScreenType::ControlSelect);
+  };
+  links.ShowIngameScreen = [] {
+    if (ScreenManager::Instance) ScreenManager::Instance->SetScreen(ScreenManager::ScreenType::Ingame, true);
+  };
+  links.ShowMessagePopup = [](std::string_view title, std::string_view body) {
+    if (MessagePopupManager::Instance) MessagePopupManager::Instance->ShowMessage(title, body);
+  };
+  links.ShowSystemToast = [](std::string_view text) { SystemToast::Show(text); };
+  links.ReportAnalyticsEvent = [](std::string_view name, std::string_view text) {
+    Analytics::Event(name, {{"text", std::string(text)}});
+  };
+  input->SetLinks(std::move(links));
+
+  auto* tilt = managers.AddComponent<AccelerometerManager>();
+  tilt->WantsTiltSteering = [] {
+    const GameManager* gm = GameManager::Instance;
+    return gm && gm->SelectedControlMethod == GameManager::ControlMethods::Tilt && gm->IsInVehicleMode() &&
+           ScreenManager::Instance && ScreenManager::Instance->IsIngame();
+  };
   // The mixer, the on-foot player, the tools and the menu model join once audio, the player and the
   // models are built here.
 }
@@ -260,6 +370,22 @@ std::optional<GameWorld> BuildGame(Scene& scene, const std::filesystem::path& co
   std::string error;
   std::optional<WorldContent> content = WorldContent::Load(contentDir, error);
   if (content && !RoleCheck().Run(*content, error)) content.reset();
+  ButtonMapLoad buttonMap;
+  if (content) {
+    // Read here rather than through LoadButtonMapFile so the one error line names the content file.
+    std::ifstream in(contentDir / "ButtonMap.json", std::ios::binary);
+    if (!in) {
+      buttonMap.Error = "ButtonMap.json: cannot open " + (contentDir / "ButtonMap.json").string();
+    } else {
+      std::ostringstream text;
+      text << in.rdbuf();
+      buttonMap = ParseButtonMap(text.str(), "ButtonMap.json");
+    }
+    if (!buttonMap.Ok()) {
+      error = "content: " + buttonMap.Error;
+      content.reset();
+    }
+  }
   if (!content) {
     Log::Error(error + "; the game does not start");
     return std::nullopt;
@@ -270,6 +396,10 @@ std::optional<GameWorld> BuildGame(Scene& scene, const std::filesystem::path& co
   world.Root = rootObject->AddComponent<UIRoot>();
   world.Root->SetDesignSize(content->designSize.x, content->designSize.y);
   world.Events = rootObject->AddComponent<UIEventSystem>();
+  // The mouse and the fingers of the platform drive the widgets.
+  world.Events->AddSource<TouchPointerSource>();
+  // Widgets wake once everything they refer to (knobs, entries, managers) exists.
+  rootObject->SetActive(false);
 
   Bindings bindings;
   std::vector<GameObject*> screens;
@@ -279,6 +409,8 @@ std::optional<GameWorld> BuildGame(Scene& scene, const std::filesystem::path& co
     panel->SetAnchors(nullptr, 0.0f, 0.0f, 1.0f, 1.0f);
     panel->SetDepth(spec.screen * 10);  // later screens (pause, back screen) lie over earlier ones
     for (const WidgetSpec& w : spec.widgets) BuildWidget(scene, w, screen->GetTransform(), panel, bindings);
+    if (spec.navigation)
+      AddNavigation(*screen, *spec.navigation, static_cast<ScreenManager::ScreenType>(spec.screen));
     screen->SetActive(spec.active);
     screens.push_back(screen);
   }
@@ -300,8 +432,15 @@ std::optional<GameWorld> BuildGame(Scene& scene, const std::filesystem::path& co
   // The managers are wired while inactive so that their Awake sees every reference.
   world.Managers = scene.CreateGameObject("GameManagers");
   world.Managers->SetActive(false);
-  WireManagers(*world.Managers, screens, *world.Root, maps, spawns, bindings);
+  WireManagers(*world.Managers, screens, *world.Root, maps, spawns, bindings, std::move(buttonMap.Map));
   world.Managers->SetActive(true);
+  rootObject->SetActive(true);
+  world.Input = world.Managers->GetComponent<InputManager>();
+
+  // A system message on a desktop appears where the game's own toasts do, over any screen.
+  SystemToast::SetPresenter([](std::string_view text) {
+    if (IngameMessageManager::Instance) IngameMessageManager::Instance->ShowMessage(text);
+  });
   return world;
 }
 

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "game/ButtonHandler.h"
+
 namespace sv {
 namespace {
 
@@ -154,11 +156,53 @@ class Reader {
   std::string& error;
 };
 
+bool PedalKnown(std::string_view name) {
+  for (std::string_view known :
+       {"Accelerator", "Break", "LeftTurn", "RightTurn", "LeanForward", "LeanBackward"})
+    if (name == known) return true;
+  return false;
+}
+
+bool ReadNavigation(Reader& r, const Json& n, const std::string& place, NavigationSpec& out) {
+  if (!n.is_object()) return r.Fail(place, "expected an object");
+  if (!r.OnlyKeys(n, place, {"start", "entries", "dialog"})) return false;
+  if (!r.Int(n, place, "start", out.start, 0, 1000) || !r.Bool(n, place, "dialog", out.dialog)) return false;
+  const Json* entries = r.Array(n, place, "entries", true);
+  if (!entries) return false;
+  for (size_t i = 0; i < entries->size(); ++i) {
+    if (!(*entries)[i].is_string())
+      return r.Fail(place + "/entries/" + std::to_string(i), "expected a string");
+    out.entries.push_back((*entries)[i].get<std::string>());
+  }
+  if (out.entries.empty()) return r.Fail(place + "/entries", "at least one entry is needed");
+  if (out.start >= static_cast<int>(out.entries.size()))
+    return r.Fail(place + "/start", "there is no entry " + std::to_string(out.start));
+  return true;
+}
+
+/// Every entry names a widget below `widgets`; the joystick's knob is a child of its widget.
+bool CheckReferences(Reader& r, const std::vector<WidgetSpec>& widgets, const NavigationSpec* nav,
+                     const std::string& place) {
+  if (nav) {
+    for (size_t i = 0; i < nav->entries.size(); ++i)
+      if (!WorldContent::FindWidget(widgets, nav->entries[i]))
+        return r.Fail(place + "/navigation/entries/" + std::to_string(i),
+                      "no widget \"" + nav->entries[i] + "\" here");
+  }
+  for (const WidgetSpec& w : widgets) {
+    if (w.joystick && !WorldContent::FindWidget(w.children, w.joystick->knob))
+      return r.Fail(w.place + "/joystick/knob", "no child \"" + w.joystick->knob + "\"");
+    if (!CheckReferences(r, w.children, w.navigation ? &*w.navigation : nullptr, w.place)) return false;
+  }
+  return true;
+}
+
 bool ReadWidget(Reader& r, const Json& j, const std::string& place, WidgetSpec& w, int depthLeft) {
   if (!j.is_object()) return r.Fail(place, "expected a widget object");
-  if (!r.OnlyKeys(j, place,
-                  {"name", "type", "position", "size", "depth", "color", "active", "interactive", "anchors",
-                   "anchorOffsets", "text", "fontSize", "atlas", "sprite", "flash", "roles", "children"}))
+  if (!r.OnlyKeys(j, place, {"name",   "type",        "position",    "size",          "depth",    "color",
+                             "active", "interactive", "anchors",     "anchorOffsets", "text",     "fontSize",
+                             "atlas",  "sprite",      "flash",       "roles",         "children", "button",
+                             "pedal",  "joystick",    "sensitivity", "navigation"}))
     return false;
   w.place = place;
   if (!r.String(j, place, "name", w.name, true)) return false;
@@ -174,8 +218,11 @@ bool ReadWidget(Reader& r, const Json& j, const std::string& place, WidgetSpec& 
     w.type = WidgetSpec::Type::Label;
   else if (type == "sprite")
     w.type = WidgetSpec::Type::Sprite;
+  else if (type == "slider")
+    w.type = WidgetSpec::Type::Slider;
   else
-    return r.Fail(place + "/type", "unknown widget type \"" + type + "\" (widget, panel, label or sprite)");
+    return r.Fail(place + "/type",
+                  "unknown widget type \"" + type + "\" (widget, panel, label, sprite or slider)");
   float pair[2] = {w.position.x, w.position.y};
   if (!r.Numbers(j, place, "position", pair, 2)) return false;
   w.position = {pair[0], pair[1]};
@@ -212,6 +259,43 @@ bool ReadWidget(Reader& r, const Json& j, const std::string& place, WidgetSpec& 
     if (!r.ColorValue(f, fp, "color", w.flashColor) ||
         !r.Number(f, fp, "duration", w.flashDuration, 0.01f, 60.0f))
       return false;
+  }
+  if (j.contains("button")) {
+    const std::string bp = place + "/button";
+    const Json& b = j["button"];
+    if (!b.is_object()) return r.Fail(bp, "expected an object");
+    if (!r.OnlyKeys(b, bp, {"action", "event", "haptic", "audio"})) return false;
+    ButtonSpec button;
+    if (!r.String(b, bp, "action", button.action, true) || !r.String(b, bp, "event", button.event, false) ||
+        !r.Bool(b, bp, "haptic", button.haptic) || !r.Bool(b, bp, "audio", button.audio))
+      return false;
+    if (!ButtonHandler::ButtonTypeFromName(button.action))
+      return r.Fail(bp + "/action", "unknown button action \"" + button.action + "\"");
+    if (!ButtonHandler::EventTypeFromName(button.event))
+      return r.Fail(bp + "/event", "unknown event type \"" + button.event + "\"");
+    w.button = std::move(button);
+  }
+  if (!r.String(j, place, "pedal", w.pedal, false)) return false;
+  if (j.contains("pedal") && !PedalKnown(w.pedal))
+    return r.Fail(place + "/pedal", "unknown pedal \"" + w.pedal + "\"");
+  if (j.contains("joystick")) {
+    const std::string jp = place + "/joystick";
+    const Json& js = j["joystick"];
+    if (!js.is_object()) return r.Fail(jp, "expected an object");
+    if (!r.OnlyKeys(js, jp, {"knob", "radius"})) return false;
+    JoystickSpec joystick;
+    if (!r.String(js, jp, "knob", joystick.knob, true) ||
+        !r.Number(js, jp, "radius", joystick.radius, 1.0f, 10000.0f))
+      return false;
+    w.joystick = std::move(joystick);
+  }
+  if (!r.Bool(j, place, "sensitivity", w.sensitivity)) return false;
+  if (w.sensitivity && w.type != WidgetSpec::Type::Slider)
+    return r.Fail(place + "/sensitivity", "belongs to sliders");
+  if (j.contains("navigation")) {
+    NavigationSpec nav;
+    if (!ReadNavigation(r, j["navigation"], place + "/navigation", nav)) return false;
+    w.navigation = std::move(nav);
   }
   if (const Json* roles = r.Array(j, place, "roles", false)) {
     for (size_t i = 0; i < roles->size(); ++i) {
@@ -258,7 +342,7 @@ bool ReadLayout(const std::filesystem::path& path, WorldContent& content, std::s
     const std::string place = "/screens/" + std::to_string(i);
     const Json& s = (*screens)[i];
     if (!s.is_object()) return r.Fail(place, "expected a screen object");
-    if (!r.OnlyKeys(s, place, {"screen", "active", "widgets"})) return false;
+    if (!r.OnlyKeys(s, place, {"screen", "active", "widgets", "navigation"})) return false;
     ScreenSpec spec;
     if (!r.String(s, place, "screen", spec.name, true) || !r.Bool(s, place, "active", spec.active))
       return false;
@@ -273,6 +357,12 @@ bool ReadLayout(const std::filesystem::path& path, WorldContent& content, std::s
     } else if (r.Failed()) {
       return false;
     }
+    if (s.contains("navigation")) {
+      NavigationSpec nav;
+      if (!ReadNavigation(r, s["navigation"], place + "/navigation", nav)) return false;
+      spec.navigation = std::move(nav);
+    }
+    if (!CheckReferences(r, spec.widgets, spec.navigation ? &*spec.navigation : nullptr, place)) return false;
     byType[static_cast<size_t>(spec.screen)] = std::move(spec);
   }
   for (int t = 0; t < ScreenCount; ++t) {
@@ -282,6 +372,7 @@ bool ReadLayout(const std::filesystem::path& path, WorldContent& content, std::s
   }
   if (const Json* overlays = r.Array(*doc, "", "overlays", false)) {
     if (!ReadWidgets(r, *overlays, "/overlays", content.overlays)) return false;
+    if (!CheckReferences(r, content.overlays, nullptr, "/overlays")) return false;
   }
   return !r.Failed();
 }
@@ -314,6 +405,17 @@ bool ReadMaps(const std::filesystem::path& path, WorldContent& content, std::str
 }
 
 }  // namespace
+
+const WidgetSpec* WorldContent::FindWidget(const std::vector<WidgetSpec>& widgets, std::string_view path) {
+  const size_t slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  for (const WidgetSpec& w : widgets) {
+    if (w.name != head) continue;
+    if (slash == std::string_view::npos) return &w;
+    return FindWidget(w.children, path.substr(slash + 1));
+  }
+  return nullptr;
+}
 
 std::optional<WorldContent> WorldContent::Load(const std::filesystem::path& contentDir, std::string& error) {
   error.clear();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/math/Color.h"
@@ -15,9 +16,32 @@
 
 namespace sv {
 
+/// The button action a widget runs (a ButtonHandler): names of ButtonHandler::ButtonType and EventType.
+struct ButtonSpec {
+  std::string action;
+  std::string event = "OnClick";
+  bool haptic = false;
+  bool audio = false;
+};
+
+/// The on-screen joystick on a widget: the child that is the knob and the knob's travel in UI units.
+struct JoystickSpec {
+  std::string knob;
+  float radius = 50.0f;
+};
+
+/// Controller navigation of a screen or of a widget (the dialog): the entries in order, as widget paths
+/// below it ("Frame/YesButton"), and the one highlighted first.
+struct NavigationSpec {
+  int start = 0;
+  std::vector<std::string> entries;
+  /// This navigation belongs to the dialog and works while it is open.
+  bool dialog = false;
+};
+
 /// One widget of the layout and its children. Positions and sizes in interface units.
 struct WidgetSpec {
-  enum class Type { Widget, Panel, Label, Sprite };
+  enum class Type { Widget, Panel, Label, Sprite, Slider };
   std::string name;
   Type type = Type::Widget;
   Vector2 position;
@@ -37,6 +61,13 @@ struct WidgetSpec {
   /// A colour flash for a hint (a ping-pong colour tween, stopped at start).
   std::optional<Color> flashColor;
   float flashDuration = 0.5f;
+  std::optional<ButtonSpec> button;
+  /// A held pedal, steering or lean button: a VehicleAccelButtonHandler::Type name ("Accelerator").
+  std::string pedal;
+  std::optional<JoystickSpec> joystick;
+  /// Sliders: this one is the look/steer sensitivity.
+  bool sensitivity = false;
+  std::optional<NavigationSpec> navigation;
   /// Manager fields this widget fills ("MessagePopupManager.TitleLabel", "GameManager.VehicleModeUI").
   std::vector<std::string> roles;
   std::vector<WidgetSpec> children;
@@ -50,6 +81,7 @@ struct ScreenSpec {
   std::string name;
   bool active = false;
   std::vector<WidgetSpec> widgets;
+  std::optional<NavigationSpec> navigation;
 };
 
 struct MapSpec {
@@ -71,6 +103,9 @@ struct WorldContent {
   std::vector<MapSpec> maps;
 
   /// Reads and checks both files under `contentDir`. On failure returns nothing and sets `error`.
+  /// The widget at `path` ("A/B") below `widgets`, or null.
+  static const WidgetSpec* FindWidget(const std::vector<WidgetSpec>& widgets, std::string_view path);
+
   static std::optional<WorldContent> Load(const std::filesystem::path& contentDir, std::string& error);
 };
 

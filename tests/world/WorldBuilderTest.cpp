@@ -93,7 +93,8 @@ TEST_F(WorldTest, TheScriptedPointerReachesTheMenuButtonsAndTheDialogLiesOverThe
   Build();
   ScriptedPointer& pointer = world.Events->AddSource<ScriptedPointer>();
   Frames(2);
-  GameObject* play = Find("Menu/PlayButton");
+  // The about button opens a dialog and leaves the menu up, so a listener beside it hears the click.
+  GameObject* play = Find("Menu/AboutButton");
   ASSERT_NE(play, nullptr);
   int clicks = 0;
   UIEventListener::Get(*play).Clicked.Add([&] { ++clicks; });
@@ -147,9 +148,8 @@ TEST_F(WorldTest, EnteringAMapPausingAndLeavingGoThroughTheGameManager) {
 
   IngameMessageManager::Instance->ShowMessage("Welcome to Harbourside", 5.0f, 1.0f, false);
   Frames(8);
-  EXPECT_EQ(Find("Ingame/SafeArea/Toast/ToastText")->GetComponent<UILabel>()->Text(),
-            "Welcome to Harbourside");
-  EXPECT_NEAR(Find("Ingame/SafeArea/Toast")->GetComponent<UIPanel>()->Alpha(), 1.0f, 1e-4f);
+  EXPECT_EQ(Find("Toast/ToastText")->GetComponent<UILabel>()->Text(), "Welcome to Harbourside");
+  EXPECT_NEAR(Find("Toast")->GetComponent<UIPanel>()->Alpha(), 1.0f, 1e-4f);
 
   gm().SetBackscreenState(true);
   EXPECT_TRUE(screens().IsScreenTopmost(ScreenType::Backscreen));
@@ -216,6 +216,7 @@ class BrokenContentTest : public ::testing::Test {
     std::filesystem::create_directories(dir / "ui");
     std::filesystem::copy_file(DefaultContentDirectory() / "ui/screens.json", dir / "ui/screens.json");
     std::filesystem::copy_file(DefaultContentDirectory() / "maps.json", dir / "maps.json");
+    std::filesystem::copy_file(DefaultContentDirectory() / "ButtonMap.json", dir / "ButtonMap.json");
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
@@ -292,6 +293,15 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"TextOnASprite", "ui/screens.json",
                    [](J& d) { d["screens"][1]["widgets"][0]["text"] = "x"; },
                    "at /screens/1/widgets/0: \"text\" and \"fontSize\" belong to labels"},
+        BrokenCase{"ButtonMapNotJson", "ButtonMap.json", nullptr, "content: ButtonMap.json: byte "},
+        BrokenCase{"ButtonMapControlMissing", "ButtonMap.json", [](J& d) { d["controls"].erase(0); },
+                   "content: ButtonMap.json: "},
+        BrokenCase{"UnknownButtonAction", "ui/screens.json",
+                   [](J& d) { d["screens"][1]["widgets"][2]["button"]["action"] = "FlyAway"; },
+                   "at /screens/1/widgets/2/button/action: unknown button action \"FlyAway\""},
+        BrokenCase{"NavigationToNowhere", "ui/screens.json",
+                   [](J& d) { d["screens"][1]["navigation"]["entries"][1] = "NoSuchButton"; },
+                   "at /screens/1/navigation/entries/1: no widget \"NoSuchButton\" here"},
         BrokenCase{"RequiredRoleMissing", "ui/screens.json",
                    [](J& d) { d["overlays"][0]["children"][2].erase("roles"); },
                    "at /: no widget has the role \"MessagePopupManager.TitleLabel\""},

@@ -1,0 +1,125 @@
+#include "game/ScreenOptionHighlightHandler.h"
+
+#include "game/ButtonHandler.h"
+#include "game/GameManager.h"
+#include "game/MessagePopupManager.h"
+#include "game/SensitivityBarHandler.h"
+#include "input/InputManager.h"
+#include "platform/math/Mathf.h"
+#include "platform/ui/UISprite.h"
+#include "platform/ui/UITexture.h"
+
+namespace sv {
+
+void ScreenOptionHighlightHandler::Awake() {
+  for (ScreenButtons& entry : Buttons) {
+    if (UISprite* sprite = entry.ButtonSprite.Get())
+      entry.defaultColor = sprite->GetColor();
+    else if (UITexture* tile = entry.IASTexture.Get())
+      entry.defaultColor = tile->GetColor();
+  }
+}
+
+void ScreenOptionHighlightHandler::OnEnable() {
+  isSetup = false;
+  selectedID = StartingSelection;
+  if (InputManager::Instance && InputManager::Instance->IsControllerAvailable()) {
+    ChangeSelection();
+  } else {
+    selectedID = -1;
+    ChangeSelection();
+    isSetup = false;
+  }
+}
+
+void ScreenOptionHighlightHandler::ChangeSelection() {
+  const int count = static_cast<int>(Buttons.size());
+  const bool television = GameManager::Instance && GameManager::Instance->IsAndroidTVBuild;
+  if (television && selectedID >= 0 && selectedID < count) {
+    // A tile whose picture has not arrived cannot be shown highlighted; skip to the next entry.
+    const ScreenButtons& entry = Buttons[static_cast<size_t>(selectedID)];
+    if (entry.IASTexture.Get() && !entry.IASTexture.Get()->HasTexture()) {
+      const int next = (selectedID + 1) % count;
+      selectedID = next == selectedID ? -1 : next;
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    ScreenButtons& entry = Buttons[static_cast<size_t>(i)];
+    const bool selected = i == selectedID;
+    if (UISprite* sprite = entry.ButtonSprite.Get())
+      sprite->SetColor(selected ? SpriteHighlightColor : entry.defaultColor);
+    else if (UITexture* tile = entry.IASTexture.Get())
+      tile->SetColor(selected ? TileHighlightColor : entry.defaultColor);
+  }
+  isSetup = true;
+}
+
+bool ScreenOptionHighlightHandler::IsInFront() const {
+  const bool dialogOpen = MessagePopupManager::Instance && MessagePopupManager::Instance->IsOpen();
+  if (IsPopupMessage) return dialogOpen;
+  return !dialogOpen && ScreenManager::Instance && ScreenManager::Instance->IsScreenTopmost(ScreenType);
+}
+
+bool ScreenOptionHighlightHandler::IsShown(int id) const {
+  const ScreenButtons& entry = Buttons[static_cast<size_t>(id)];
+  const Component* part = entry.ButtonSprite.Get();
+  if (!part) part = entry.ButtonEvent.Get();
+  if (!part) part = entry.IASTexture.Get();
+  return !part || part->GetGameObject().ActiveInHierarchy();
+}
+
+int ScreenOptionHighlightHandler::Step(int from, int direction) const {
+  const int count = static_cast<int>(Buttons.size());
+  int id = from;
+  // After the last comes the first, before the first the last; hidden entries are passed over.
+  for (int tries = 0; tries < count; ++tries) {
+    id = id + direction >= count ? 0 : (id + direction < 0 ? count - 1 : id + direction);
+    if (IsShown(id)) return id;
+  }
+  return from;
+}
+
+void ScreenOptionHighlightHandler::Select(int id) {
+  selectedID = id;
+  ChangeSelection();
+}
+
+void ScreenOptionHighlightHandler::Update() {
+  InputManager* input = InputManager::Instance;
+  if (!input || !IsInFront()) return;
+  if (!input->IsControllerActive()) {
+    if (isSetup) {
+      Select(-1);
+      isSetup = false;
+    }
+    return;
+  }
+  if (!isSetup) Select(StartingSelection);
+  const int count = static_cast<int>(Buttons.size());
+  // A hidden entry (the dialog's unused buttons) cannot be the one confirmed; move on to a shown one.
+  if (selectedID >= 0 && selectedID < count && !IsShown(selectedID)) Select(Step(selectedID, 1));
+  const bool valid = selectedID >= 0 && selectedID < count;
+  if (valid && Buttons[static_cast<size_t>(selectedID)].IsTurnSensitivity) {
+    const float turn = input->GetHorizontalTurn(InputManager::MovementType::Both);
+    if (!Mathf::Approximately(turn, 0.0f)) {
+      if (SensitivityBarHandler::Instance) SensitivityBarHandler::Instance->UpdateProgressBar(turn);
+      return;
+    }
+  }
+  const float navigation = input->GetMenuNavigation();
+  const bool confirm = input->GetMenuConfirm();
+  if (count == 0) return;
+  if (navigation > 0.0f) {
+    Select(Step(selectedID, 1));
+  } else if (navigation < 0.0f) {
+    Select(Step(selectedID, -1));
+  } else if (confirm && valid) {
+    ScreenButtons& entry = Buttons[static_cast<size_t>(selectedID)];
+    if (ButtonHandler* button = entry.ButtonEvent.Get())
+      button->OnControllerSelect();
+    else if (entry.IASHandler)
+      entry.IASHandler();
+  }
+}
+
+}  // namespace sv

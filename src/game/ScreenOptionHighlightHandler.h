@@ -1,0 +1,49 @@
+#pragma once
+// Controller navigation of one screen (or of the dialog): the menu-navigation input walks a highlight
+// through Buttons, wrapping at both ends, and the confirm input runs the highlighted button's action.
+// Without a controller in use nothing is highlighted.
+
+#include <vector>
+
+#include "game/ScreenButtons.h"
+#include "game/ScreenManager.h"
+#include "platform/core/Component.h"
+
+namespace sv {
+
+class ScreenOptionHighlightHandler : public Behaviour {
+ public:
+  static constexpr Color SpriteHighlightColor{0.53f, 0.25f, 0.0f, 0.59f};
+  static constexpr Color TileHighlightColor{0.89f, 0.6f, 0.24f, 1.0f};
+
+  /// The entries in navigation order (scene).
+  std::vector<ScreenButtons> Buttons;
+  /// The entry highlighted first.
+  int StartingSelection = 0;
+  /// This handler serves the dialog: it works while the dialog is open.
+  bool IsPopupMessage = false;
+  /// The screen it serves: it works while that screen is in front and no dialog is open.
+  ScreenManager::ScreenType ScreenType = ScreenManager::ScreenType::Menu;
+
+  /// −1 while nothing is highlighted.
+  int SelectedID() const { return selectedID; }
+  bool IsSetup() const { return isSetup; }
+  /// Colours every entry for the current selection.
+  void ChangeSelection();
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  bool IsInFront() const;
+  void Select(int id);
+  bool IsShown(int id) const;
+  int Step(int from, int direction) const;
+
+  int selectedID = -1;
+  bool isSetup = false;
+};
+
+}  // namespace sv
