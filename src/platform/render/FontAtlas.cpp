@@ -1,0 +1,155 @@
+#include "platform/render/FontAtlas.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "platform/core/Log.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wshadow"
+#define STB_RECT_PACK_IMPLEMENTATION
+#define STBRP_STATIC
+#include <stb/stb_rect_pack.h>
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb/stb_truetype.h>
+#pragma GCC diagnostic pop
+
+namespace sv {
+
+namespace {
+// Printable ASCII, Latin-1, and a few signs the interface uses.
+struct Range {
+  int first;
+  int count;
+};
+constexpr Range kRanges[] = {{32, 95},    {160, 96},   {0x2013, 2}, {0x2018, 10}, {0x2022, 1},
+                             {0x2026, 1}, {0x20AC, 1}, {0x2122, 1}, {0x2190, 4},  {0x2665, 1}};
+}  // namespace
+
+struct FontAtlas::Face {
+  std::vector<unsigned char> data;
+  stbtt_fontinfo info{};
+  // One entry per baked size.
+  std::vector<float> scales;
+  std::vector<std::map<uint32_t, Glyph>> glyphs;
+  std::vector<Glyph> fallbacks;
+};
+
+FontAtlas::FontAtlas() = default;
+FontAtlas::~FontAtlas() = default;
+
+namespace {
+
+bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !out.empty();
+}
+
+}  // namespace
+
+std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& regularPath, const std::string& boldPath,
+                                           std::vector<float> bakedPixelHeights) {
+  std::unique_ptr<FontAtlas> atlas(new FontAtlas());
+  for (float& h : bakedPixelHeights) h = std::max(h, 4.0f);
+  std::sort(bakedPixelHeights.begin(), bakedPixelHeights.end());
+  if (bakedPixelHeights.empty()) bakedPixelHeights.push_back(40.0f);
+  atlas->bakedHeights = bakedPixelHeights;
+  auto loadFace = [&](const std::string& path) -> std::unique_ptr<Face> {
+    auto face = std::make_unique<Face>();
+    if (!ReadFile(path, face->data)) return nullptr;
+    const int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) return nullptr;
+    for (float h : atlas->bakedHeights) face->scales.push_back(stbtt_ScaleForPixelHeight(&face->info, h));
+    face->glyphs.resize(atlas->bakedHeights.size());
+    face->fallbacks.resize(atlas->bakedHeights.size());
+    return face;
+  };
+  atlas->regular = loadFace(regularPath);
+  if (!atlas->regular) {
+    Log::Error("render: font " + regularPath + " could not be read; labels will not be drawn");
+    return nullptr;
+  }
+  atlas->bold = loadFace(boldPath);
+  if (!atlas->bold)
+    Log::Warning("render: bold font " + boldPath + " could not be read; using the regular face");
+
+  {
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&atlas->regular->info, &ascent, &descent, &gap);
+    atlas->ascentFraction = static_cast<float>(ascent) / static_cast<float>(ascent - descent);
+  }
+
+  atlas->pixels.assign(static_cast<size_t>(atlas->atlasWidth) * atlas->atlasHeight, 0);
+  stbtt_pack_context pack;
+  if (!stbtt_PackBegin(&pack, atlas->pixels.data(), atlas->atlasWidth, atlas->atlasHeight, 0, 2, nullptr)) {
+    Log::Error("render: font atlas could not be started");
+    return nullptr;
+  }
+  const float invW = 1.0f / static_cast<float>(atlas->atlasWidth);
+  const float invH = 1.0f / static_cast<float>(atlas->atlasHeight);
+  for (Face* face : {atlas->regular.get(), atlas->bold.get()}) {
+    if (!face) continue;
+    for (size_t set = 0; set < atlas->bakedHeights.size(); ++set) {
+      for (const Range& r : kRanges) {
+        std::vector<stbtt_packedchar> chars(static_cast<size_t>(r.count));
+        if (!stbtt_PackFontRange(&pack, face->data.data(), 0, atlas->bakedHeights[set], r.first, r.count,
+                                 chars.data()))
+          Log::Warning("render: some glyphs did not fit the font atlas");
+        for (int i = 0; i < r.count; ++i) {
+          const stbtt_packedchar& c = chars[static_cast<size_t>(i)];
+          const int codepoint = r.first + i;
+          if (c.x1 <= c.x0 && c.xadvance == 0.0f) continue;
+          if (codepoint > 32 && stbtt_FindGlyphIndex(&face->info, codepoint) == 0) continue;
+          Glyph g;
+          g.x0 = c.xoff;
+          g.y0 = c.yoff;
+          g.x1 = c.xoff2;
+          g.y1 = c.yoff2;
+          g.u0 = c.x0 * invW;
+          g.v0 = c.y0 * invH;
+          g.u1 = c.x1 * invW;
+          g.v1 = c.y1 * invH;
+          g.advance = c.xadvance;
+          face->glyphs[set][static_cast<uint32_t>(codepoint)] = g;
+        }
+      }
+      face->fallbacks[set] = face->glyphs[set]['?'];
+    }
+  }
+  stbtt_PackEnd(&pack);
+  return atlas;
+}
+
+float FontAtlas::BakedPixelHeight(int set) const { return bakedHeights[static_cast<size_t>(Set(set))]; }
+
+int FontAtlas::ChooseSet(float screenPixels) const {
+  for (int i = 0; i < SetCount(); ++i)
+    if (bakedHeights[static_cast<size_t>(i)] >= screenPixels * 0.85f) return i;
+  return SetCount() - 1;
+}
+
+const FontAtlas::Glyph& FontAtlas::GetGlyph(uint32_t codepoint, bool wantBold, int set) const {
+  const Face& face = (wantBold && bold) ? *bold : *regular;
+  const auto s = static_cast<size_t>(Set(set));
+  auto it = face.glyphs[s].find(codepoint);
+  return it != face.glyphs[s].end() ? it->second : face.fallbacks[s];
+}
+
+float FontAtlas::Kerning(uint32_t left, uint32_t right, bool wantBold, int set) const {
+  const Face& face = (wantBold && bold) ? *bold : *regular;
+  return static_cast<float>(
+             stbtt_GetCodepointKernAdvance(&face.info, static_cast<int>(left), static_cast<int>(right))) *
+         face.scales[static_cast<size_t>(Set(set))];
+}
+
+}  // namespace sv

@@ -1,0 +1,30 @@
+#pragma once
+// Draws a mesh with a material at the object's transform, for every camera whose culling mask holds
+// the object's layer.
+
+#include <memory>
+
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace sv {
+
+class MeshRenderer : public Behaviour {
+ public:
+  MeshRenderer() = default;
+  MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)
+      : mesh(std::move(mesh)), material(std::move(material)) {}
+
+  const std::shared_ptr<Mesh>& GetMesh() const { return mesh; }
+  void SetMesh(std::shared_ptr<Mesh> value) { mesh = std::move(value); }
+  /// Never null: a renderer without one draws plain white.
+  const std::shared_ptr<Material>& GetMaterial() const;
+  void SetMaterial(std::shared_ptr<Material> value) { material = std::move(value); }
+
+ private:
+  std::shared_ptr<Mesh> mesh;
+  mutable std::shared_ptr<Material> material;
+};
+
+}  // namespace sv

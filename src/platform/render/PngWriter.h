@@ -1,0 +1,14 @@
+#pragma once
+// PNG files from 8-bit RGBA pixels.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sv::PngWriter {
+
+/// `rgba` holds width * height * 4 bytes, rows from the top. Written to a temporary file first and
+/// renamed, so a failed write never leaves half a picture under `path`. False (logged) on failure.
+bool Write(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+
+}  // namespace sv::PngWriter

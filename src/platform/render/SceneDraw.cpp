@@ -1,0 +1,357 @@
+// The 3D half of the renderer: sky, meshes, line ribbons, billboards and glows for one camera.
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/render/BillboardSource.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LensFlare.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RendererImpl.h"
+
+namespace sv {
+
+namespace {
+
+struct MeshVertex {
+  float px, py, pz;
+  float nx, ny, nz;
+  float r, g, b, a;
+  float u, v;
+};
+
+bool InMask(const GameObject& go, uint32_t mask) {
+  const int layer = go.Layer();
+  return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;
+}
+
+// Clip-space test of a box's eight corners against the six frustum planes.
+bool OutsideFrustum(const Matrix4x4& mvp, Vector3 mn, Vector3 mx) {
+  int outside[6] = {};
+  for (int i = 0; i < 8; ++i) {
+    const Vector3 p((i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z);
+    const Vector4 c = mvp * Vector4(p.x, p.y, p.z, 1.0f);
+    outside[0] += c.x < -c.w;
+    outside[1] += c.x > c.w;
+    outside[2] += c.y < -c.w;
+    outside[3] += c.y > c.w;
+    outside[4] += c.z < -c.w;
+    outside[5] += c.z > c.w;
+  }
+  return std::any_of(std::begin(outside), std::end(outside), [](int n) { return n == 8; });
+}
+
+void PushVertex(std::vector<StreamVertex>& out, Vector3 p, Color c, float u, float v) {
+  out.push_back({p.x, p.y, p.z, c.r, c.g, c.b, c.a, u, v});
+}
+
+// Two triangles: a-b-c, a-c-d.
+void PushQuad(std::vector<StreamVertex>& out, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color ca, Color cb,
+              Color cc, Color cd) {
+  PushVertex(out, a, ca, 0, 0);
+  PushVertex(out, b, cb, 0, 1);
+  PushVertex(out, c, cc, 1, 1);
+  PushVertex(out, a, ca, 0, 0);
+  PushVertex(out, c, cc, 1, 1);
+  PushVertex(out, d, cd, 1, 0);
+}
+
+void PushBillboard(std::vector<StreamVertex>& out, Vector3 centre, Vector3 right, Vector3 up, float halfW,
+                   float halfH, Color c) {
+  const Vector3 r = right * halfW, u = up * halfH;
+  PushQuad(out, centre - r - u, centre - r + u, centre + r + u, centre + r - u, c, c, c, c);
+}
+
+}  // namespace
+
+GpuMesh* Renderer::Impl::Upload(const std::shared_ptr<Mesh>& mesh) {
+  if (!mesh || mesh->positions.empty() || mesh->indices.empty()) return nullptr;
+  GpuMesh& g = meshes[mesh.get()];
+  if (g.vao && g.revision == mesh->Revision() && g.source.lock() == mesh) {
+    g.used = true;
+    return &g;
+  }
+  if (!mesh->IsValid()) {
+    if (g.revision != mesh->Revision())
+      Log::Warning("render: a mesh with mismatched arrays or indices out of range is not drawn");
+    g.used = true;
+    g.source = mesh;
+    g.indexCount = 0;
+    g.revision = mesh->Revision();
+    return nullptr;
+  }
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+  }
+  const Mesh* source = mesh.get();
+  std::vector<Vector3> flatNormals;
+  const std::vector<Vector3>* normals = &source->normals;
+  if (normals->empty()) {
+    Mesh copy = *source;
+    copy.RecalculateNormals();
+    flatNormals = std::move(copy.normals);
+    normals = &flatNormals;
+  }
+  std::vector<MeshVertex> vertices(source->positions.size());
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const Vector3 p = source->positions[i], n = (*normals)[i];
+    const Color c = source->colors.empty() ? Color::white() : source->colors[i];
+    const Vector2 uv = source->uvs.empty() ? Vector2(0, 0) : source->uvs[i];
+    vertices[i] = {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a, uv.x, uv.y};
+  }
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+               vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(source->indices.size() * sizeof(uint32_t)),
+               source->indices.data(), GL_STATIC_DRAW);
+  const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
+  glBindVertexArray(0);
+  g.indexCount = static_cast<GLsizei>(source->indices.size());
+  g.revision = mesh->Revision();
+  g.source = mesh;
+  source->Bounds(g.boundsMin, g.boundsMax);
+  g.used = true;
+  return &g;
+}
+
+void Renderer::Impl::DrawSky(Renderer& r, const Matrix4x4& viewProj, Vector3 cameraPos, int width,
+                             int height) {
+  const RenderSettings& s = r.settings;
+  // At the far plane, depth-tested: only pixels no mesh covered are shaded.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  skyProgram.Use();
+  skyProgram.Set("uInvViewProj", viewProj.Inverse());
+  skyProgram.Set("uCamPos", cameraPos);
+  skyProgram.Set("uViewport", static_cast<float>(width), static_cast<float>(height));
+  skyProgram.SetRgb("uTop", s.skyTop);
+  skyProgram.SetRgb("uHorizon", s.skyHorizon);
+  skyProgram.SetRgb("uGround", s.skyGround);
+  glBindVertexArray(streamVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++r.stats.drawCalls;
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::Impl::FlushStream(Renderer& r, GLenum mode, int shape, bool fogged) {
+  if (stream.empty()) return;
+  streamProgram.Use();
+  streamProgram.Set("uShape", shape);
+  streamProgram.Set("uFog", fogged && r.settings.fog ? 1 : 0);
+  glBindVertexArray(streamVao);
+  glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream.size() * sizeof(StreamVertex)), stream.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(mode, 0, static_cast<GLsizei>(stream.size()));
+  ++r.stats.drawCalls;
+  stream.clear();
+}
+
+void Renderer::Impl::DrawCamera(Renderer& r, Camera& camera, int width, int height) {
+  const RenderSettings& s = r.settings;
+  Scene& scene = r.scene;
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  const Matrix4x4 view = camera.WorldToCameraMatrix();
+  const Matrix4x4 viewProj = camera.ProjectionMatrix(aspect) * view;
+  const Transform& ct = camera.GetTransform();
+  const Vector3 camPos = ct.Position();
+  const uint32_t mask = camera.CullingMask();
+
+  switch (camera.GetClearFlags()) {
+    case Camera::ClearFlags::Skybox:
+      glClear(GL_DEPTH_BUFFER_BIT);  // the sky goes in after the opaque meshes, where they left gaps
+      break;
+    case Camera::ClearFlags::SolidColor: {
+      const Color c = camera.BackgroundColor();
+      glClearColor(c.r, c.g, c.b, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case Camera::ClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+  }
+
+  Vector3 lightDir(0.3f, -1.0f, 0.4f);
+  Color lightColor = Color::black();
+  for (Light* l : scene.FindObjectsOfType<Light>())
+    if (l->IsActiveAndEnabled() && InMask(l->GetGameObject(), Layers::AllLayers)) {
+      lightDir = l->GetTransform().Forward().Normalized();
+      lightColor = l->GetColor() * l->Intensity();
+      break;
+    }
+
+  meshProgram.Use();
+  meshProgram.Set("uViewProj", viewProj);
+  meshProgram.Set("uLightDir", lightDir);
+  meshProgram.SetRgb("uLightColor", lightColor);
+  meshProgram.SetRgb("uAmbient", s.ambientLight);
+  meshProgram.Set("uFog", s.fog ? 1 : 0);
+  meshProgram.SetRgb("uFogColor", s.fogColor);
+  meshProgram.Set("uFogStart", s.fogStart);
+  meshProgram.Set("uFogEnd", s.fogEnd);
+  meshProgram.Set("uCamPos", camPos);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+
+  struct Item {
+    MeshRenderer* renderer;
+    GpuMesh* mesh;
+    Matrix4x4 model;
+    float distance;
+  };
+  std::vector<Item> opaque, blended;
+  for (MeshRenderer* mr : scene.FindObjectsOfType<MeshRenderer>()) {
+    if (!mr->Enabled() || !InMask(mr->GetGameObject(), mask)) continue;
+    GpuMesh* g = Upload(mr->GetMesh());
+    if (!g || g->indexCount == 0) continue;
+    const Matrix4x4 model = mr->GetTransform().LocalToWorldMatrix();
+    if (OutsideFrustum(viewProj * model, g->boundsMin, g->boundsMax)) {
+      ++r.stats.meshesCulled;
+      continue;
+    }
+    const float d = Vector3::Distance(model.GetPosition(), camPos);
+    (mr->GetMaterial()->color.a < 0.999f ? blended : opaque).push_back({mr, g, model, d});
+  }
+  // Near to far, so hidden pixels fail the depth test before shading; far to near for blending.
+  std::sort(opaque.begin(), opaque.end(),
+            [](const Item& a, const Item& b) { return a.distance < b.distance; });
+  std::sort(blended.begin(), blended.end(),
+            [](const Item& a, const Item& b) { return a.distance > b.distance; });
+
+  auto draw = [&](const Item& item) {
+    const Material& m = *item.renderer->GetMaterial();
+    const Matrix4x4 normal = item.model.Inverse().Transpose();
+    const float n9[9] = {normal.m[0], normal.m[1], normal.m[2], normal.m[4], normal.m[5],
+                         normal.m[6], normal.m[8], normal.m[9], normal.m[10]};
+    meshProgram.Set("uModel", item.model);
+    meshProgram.SetMat3("uNormalMat", n9);
+    meshProgram.Set("uObjScale", item.renderer->GetTransform().LossyScale());
+    meshProgram.Set("uColor", m.color);
+    meshProgram.Set("uUseVertexColor", m.useVertexColors ? 1 : 0);
+    meshProgram.SetRgb("uEmissive", m.emissive);
+    meshProgram.Set("uLit", m.lit ? 1 : 0);
+    meshProgram.Set("uFogged", m.fogged ? 1 : 0);
+    meshProgram.Set("uPattern", static_cast<int>(m.pattern));
+    meshProgram.Set("uPatternColor", m.patternColor);
+    meshProgram.Set("uPatternScale", m.patternScale);
+    meshProgram.Set("uPatternAmount", m.patternAmount);
+    // Buildings sharing a material still light different windows.
+    const Vector3 at = item.model.GetPosition();
+    meshProgram.Set("uSeed", std::floor(at.x) * 7.0f + std::floor(at.z) * 13.0f + std::floor(at.y) * 3.0f);
+    // A mirrored transform turns the winding around.
+    glFrontFace(item.model.Determinant() < 0.0f ? GL_CCW : GL_CW);
+    glBindVertexArray(item.mesh->vao);
+    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++r.stats.drawCalls;
+    ++r.stats.meshesDrawn;
+  };
+  glDisable(GL_BLEND);
+  for (const Item& item : opaque) draw(item);
+  if (camera.GetClearFlags() == Camera::ClearFlags::Skybox) {
+    DrawSky(r, viewProj, camPos, width, height);
+    meshProgram.Use();
+    glEnable(GL_CULL_FACE);
+  }
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const Item& item : blended) draw(item);
+  glFrontFace(GL_CW);
+  glDisable(GL_CULL_FACE);
+
+  // Camera-facing geometry shares one program.
+  streamProgram.Use();
+  streamProgram.Set("uViewProj", viewProj);
+  streamProgram.SetRgb("uFogColor", s.fogColor);
+  streamProgram.Set("uFogStart", s.fogStart);
+  streamProgram.Set("uFogEnd", s.fogEnd);
+  streamProgram.Set("uCamPos", camPos);
+  const Vector3 camRight = ct.Right(), camUp = ct.Up();
+
+  // Lines: ribbons whose flat side turns towards the camera.
+  for (LineRenderer* line : scene.FindObjectsOfType<LineRenderer>()) {
+    if (!line->Enabled() || !InMask(line->GetGameObject(), mask) || line->PositionCount() < 2) continue;
+    const std::vector<Vector3> pts = line->WorldPositions();
+    const size_t n = pts.size();
+    for (size_t i = 0; i + 1 < n; ++i) {
+      const float t0 = static_cast<float>(i) / static_cast<float>(n - 1);
+      const float t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
+      const Vector3 a = pts[i], b = pts[i + 1];
+      const Vector3 dir = b - a;
+      Vector3 side = Vector3::Cross(dir, camPos - (a + b) * 0.5f).Normalized();
+      if (side.SqrMagnitude() < 1e-8f) side = camRight;
+      const float w0 = (line->StartWidth() + (line->EndWidth() - line->StartWidth()) * t0) * 0.5f;
+      const float w1 = (line->StartWidth() + (line->EndWidth() - line->StartWidth()) * t1) * 0.5f;
+      const Color c0 = Color::LerpUnclamped(line->StartColor(), line->EndColor(), t0);
+      const Color c1 = Color::LerpUnclamped(line->StartColor(), line->EndColor(), t1);
+      PushQuad(stream, a - side * w0, a + side * w0, b + side * w1, b - side * w1, c0, c0, c1, c1);
+    }
+  }
+  FlushStream(r, GL_TRIANGLES, 0, true);
+
+  // Particles and other billboards: blended ones first, then additive ones.
+  glDepthMask(GL_FALSE);
+  std::vector<Billboard> boards;
+  for (int additive = 0; additive < 2; ++additive) {
+    boards.clear();
+    for (Behaviour* b : scene.FindObjectsOfType<Behaviour>()) {
+      auto* source = dynamic_cast<BillboardSource*>(b);
+      if (!source || !b->Enabled() || source->IsAdditive() != (additive == 1) ||
+          !InMask(b->GetGameObject(), mask))
+        continue;
+      source->CollectBillboards(boards);
+    }
+    if (boards.empty()) continue;
+    if (additive == 0)
+      std::sort(boards.begin(), boards.end(), [&](const Billboard& x, const Billboard& y) {
+        return (x.position - camPos).SqrMagnitude() > (y.position - camPos).SqrMagnitude();
+      });
+    for (const Billboard& bb : boards)
+      PushBillboard(stream, bb.position, camRight, camUp, bb.size * 0.5f, bb.size * 0.5f, bb.color);
+    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    FlushStream(r, GL_TRIANGLES, 1, true);
+  }
+
+  // Glows: additive, depth-tested so walls hide them, unfogged so sirens carry far.
+  for (LensFlare* flare : scene.FindObjectsOfType<LensFlare>()) {
+    if (!flare->Enabled() || flare->Brightness() <= 0.0f || !InMask(flare->GetGameObject(), mask)) continue;
+    const Vector3 p = flare->GetTransform().Position();
+    Color c = flare->GetColor();
+    c.a = std::min(1.0f, c.a * flare->Brightness());
+    const float radius = flare->Size() * flare->Brightness();
+    // Pulled slightly towards the camera so the lamp's own mesh does not hide its glow.
+    const Vector3 toCam = (camPos - p).Normalized();
+    const Vector3 centre = p + toCam * std::min(radius * 0.5f, 0.5f);
+    PushBillboard(stream, centre, camRight, camUp, radius, radius, c);
+    Color streak = c;
+    streak.a *= 0.5f;
+    PushBillboard(stream, centre, camRight, camUp, radius * 3.0f, radius * 0.12f, streak);
+  }
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  FlushStream(r, GL_TRIANGLES, 2, false);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace sv
