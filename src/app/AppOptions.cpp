@@ -14,6 +14,13 @@ std::optional<int> ParseAppOptions(int argc, const char* const* argv, AppOptions
       ->check(CLI::Range(0.0001f, 1.0f));
   app.add_option("--data-dir", options.dataDir,
                  "Folder for saves and caches (default ~/.local/share/sirenvale)");
+  app.add_option("--content-dir", options.contentDir, "Folder of the game's content (default: this build's)");
+  app.add_option("--screenshot", options.screenshot, "Write the last frame as a PNG (also headless)");
+  app.add_flag("--autostart", options.autostart, "Enter the city straight from the menu");
+  app.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 toggles it)");
+  app.add_option("--width", options.width, "Window or frame width in pixels")->check(CLI::Range(320, 7680));
+  app.add_option("--height", options.height, "Window or frame height in pixels")
+      ->check(CLI::Range(240, 4320));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -11,10 +11,16 @@ namespace sv {
 
 struct AppOptions {
   bool headless = false;
-  int frames = 0;                 ///< frames to run; 0 = until the player quits
-  uint64_t seed = 1;              ///< seed of the game's random numbers
-  float frameTime = 0.02f;        ///< seconds per frame when headless (fixed, so runs repeat)
-  std::filesystem::path dataDir;  ///< empty: the default data folder
+  int frames = 0;                    ///< frames to run; 0 = until the player quits
+  uint64_t seed = 1;                 ///< seed of the game's random numbers
+  float frameTime = 0.02f;           ///< seconds per frame when headless (fixed, so runs repeat)
+  std::filesystem::path dataDir;     ///< empty: the default data folder
+  std::filesystem::path contentDir;  ///< empty: the content folder of this build
+  std::filesystem::path screenshot;  ///< when set, the last frame is written there as a PNG
+  bool autostart = false;            ///< enter the city straight from the menu
+  bool fullscreen = false;
+  int width = 1280;  ///< window or headless frame size, pixels
+  int height = 720;
 };
 
 /// Parses `argv`. On --help or an error, returns the exit code to leave with and prints to

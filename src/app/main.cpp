@@ -1,38 +1,64 @@
 // sirenvale: the game's executable. Thin on purpose: options, the services, the scene, the loop.
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "app/AppOptions.h"
 #include "app/EngineServices.h"
-#include "app/HeadlessRunner.h"
+#include "app/GameLoop.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/Renderer.h"
 #include "world/WorldBuilder.h"
 
+namespace {
+
+bool HasDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (display && *display) || (wayland && *wayland);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  std::setlocale(LC_TIME, "");  // the in-game clock reads in the player's own format
   sv::AppOptions options;
   if (auto exitCode = sv::ParseAppOptions(argc, argv, options)) return *exitCode;
-
-  if (!options.headless) {
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!display || !*display) && (!wayland || !*wayland)) {
-      std::fprintf(stderr,
-                   "sirenvale: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
-                   "run with --headless to play without a window\n");
-      return 2;
-    }
-    std::fprintf(stderr, "sirenvale: this build has no window yet; run with --headless\n");
+  if (!options.headless && !HasDisplay()) {
+    std::fprintf(stderr,
+                 "sirenvale: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
+                 "run with --headless to play without a window\n");
     return 2;
   }
 
   sv::Random::InitState(options.seed);
   sv::EngineServices services(options);
-  sv::Scene scene;
+
+  // Headless runs draw only when a screenshot is wanted; a window always draws.
+  std::unique_ptr<sv::RenderDevice> device;
+  if (!options.headless || !options.screenshot.empty()) {
+    sv::RenderDevice::Settings settings;
+    settings.headless = options.headless;
+    settings.fullscreen = options.fullscreen;
+    settings.width = options.width;
+    settings.height = options.height;
+    device = sv::RenderDevice::Create(settings);
+    if (!device) {
+      std::fprintf(stderr, "sirenvale: could not create an OpenGL 3.3 context (see the log)\n");
+      return 3;
+    }
+  }
+
+  sv::Scene scene(options.headless ? nullptr : std::make_unique<sv::SteadyClock>());
   services.Attach(scene);
-  if (!sv::BuildGame(scene, sv::DefaultContentDirectory())) return 1;  // the content error is in the log
-  const sv::RunSummary summary = sv::RunHeadless(scene, options);
-  std::printf("%s\n", sv::FormatSummary(summary).c_str());
-  return 0;
+  if (device) scene.AddSystem<sv::Renderer>(*device, scene);
+  const auto contentDir = options.contentDir.empty() ? sv::DefaultContentDirectory() : options.contentDir;
+  if (!sv::BuildGame(scene, contentDir)) return 1;  // the content error is in the log
+
+  return options.headless ? sv::RunHeadless(scene, device.get(), options)
+                          : sv::RunWindowed(scene, *device, options);
 }
