@@ -8,6 +8,8 @@
 #include "app/AppOptions.h"
 #include "app/EngineServices.h"
 #include "app/GameLoop.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/render/RenderDevice.h"
@@ -53,11 +55,16 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The mixer and the sounds outlive the scene whose sources use them.
+  sv::AudioMixer mixer;
+  sv::SoundSynth synth;
+  synth.MakeAll();
+
   sv::Scene scene(options.headless ? nullptr : std::make_unique<sv::SteadyClock>());
   services.Attach(scene);
   if (device) scene.AddSystem<sv::Renderer>(*device, scene);
   const auto contentDir = options.contentDir.empty() ? sv::DefaultContentDirectory() : options.contentDir;
-  if (!sv::BuildGame(scene, contentDir)) return 1;  // the content error is in the log
+  if (!sv::BuildGame(scene, contentDir, sv::GameServices{&mixer, &synth})) return 1;  // the content error is in the log
 
   return options.headless ? sv::RunHeadless(scene, device.get(), options)
                           : sv::RunWindowed(scene, *device, options);

@@ -1,7 +1,10 @@
 #include "game/GameManager.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
+#include "audio/SoundManager.h"
 #include "game/IngameMessageManager.h"
 #include "game/MessagePopupManager.h"
 #include "game/ScreenManager.h"
@@ -12,6 +15,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/services/DeviceServices.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITweener.h"
@@ -39,6 +43,11 @@ void SetActive(const Ref<GameObject>& object, bool active) {
 void SetAllActive(const std::vector<Ref<GameObject>>& objects, bool active) {
   for (const Ref<GameObject>& o : objects) SetActive(o, active);
 }
+template <class F, class... A>
+void Call(const F& link, A&&... args) {
+  if (link) link(std::forward<A>(args)...);
+}
+Transform* Ask(const std::function<Transform*()>& link) { return link ? link() : nullptr; }
 }  // namespace
 
 bool GameManager::IsControllerActive() {
@@ -113,9 +122,16 @@ void GameManager::SetPausedState(bool PauseState) {
 void GameManager::SetMutedState(bool MutedState) {
   if (isMuted == MutedState) return;
   isMuted = MutedState;
-  // VehicleManager::MuteSirens(MutedState) joins here once vehicles exist.
-  // SoundManager::TempMuteSound / TempUnmuteSound joins here once sound exists.
-  if (MainAudioMixer) MainAudioMixer->SetFloat("MasterVolume", MutedState ? -80.0f : 0.0f);
+  Call(Links.MuteSirens, MutedState);
+  if (SoundManager* sound = SoundManager::Instance) {
+    // The sound manager drives the same mixer and also honours the player's sound setting on unmute.
+    if (MutedState)
+      sound->TempMuteSound();
+    else
+      sound->TempUnmuteSound();
+  } else if (MainAudioMixer) {
+    MainAudioMixer->SetFloat("MasterVolume", MutedState ? -80.0f : 0.0f);
+  }
 }
 
 void GameManager::SetBackscreenState(bool BackscreenState) {
@@ -207,7 +223,7 @@ void GameManager::SetMap(int MapID) {
 void GameManager::EnterGame() { StartRoutine("EnterGame", LevelEntryRoutine()); }
 
 Routine GameManager::LevelEntryRoutine() {
-  // VehicleManager::HideAllVehicles() joins here once vehicles exist.
+  Call(Links.HideAllVehicles);
   SetScreen(ScreenType::Loading, true);
   // IAS_Manager::RefreshBanners(Square, false) joins here once house ads exist.
   // Real-time waits, so the entry goes on while the time scale is 0.
@@ -217,14 +233,21 @@ Routine GameManager::LevelEntryRoutine() {
   co_await WaitForNextFrame();
 
   TimeSinceLevelEnter = 0.0f;
-  // VehicleManager::GetActiveVehicle + SpawnVehicle at SpawnPositions[ActiveMapID] and SaveDriveDistance
-  // join here once vehicles exist.
+  const Transform* spawn = activeMapID < static_cast<int>(SpawnPositions.size())
+                               ? SpawnPositions[static_cast<size_t>(activeMapID)].Get()
+                               : nullptr;
+  if (spawn)
+    Call(Links.SpawnActiveVehicle, spawn->Position(), spawn->Rotation());
+  else
+    Log::Warning("game: map " + std::to_string(activeMapID) +
+                 " has no spawn point; the vehicle stays hidden");
+  Call(Links.SaveDriveDistance);
   if (AccelerometerManager::Instance) AccelerometerManager::Instance->SetCalibrationAngle();
   co_await WaitForNextFrame();
 
   SetVehicleMode(true);
-  // CameraManager::SetCameraAngle(CameraAngle, IsUserSet false) and SetInitialCamera(the vehicle's
-  // Camera3rdPersonTransform) join here once the camera exists.
+  Call(Links.ReapplyCameraAngle);
+  Call(Links.SetInitialCamera, Ask(Links.ActiveVehicleCameraAnchor));
   const bool hasSelectedControls =
       SaveDataManager::Instance && SaveDataManager::Instance->PlayerAnalytics.HasSelectedControls;
   const bool askControls =
@@ -249,8 +272,7 @@ Routine GameManager::LevelEntryRoutine() {
 void GameManager::CleanupLevel() {
   SetPausedState(false);
   if (Links.SetMenuCameraMode) Links.SetMenuCameraMode();
-  // For every registered vehicle (stop trailer and body, drag 0, VehicleHandler::ResetVehicle,
-  // VehicleManager::DestroyJoint, hide the container) joins here once vehicles exist.
+  Call(Links.CleanupLevelVehicles);
   // TrafficLaneManagerRuntime::ClearMonitoredTransforms() joins here once the traffic runtime exists.
   // NewAmbulanceMissionManager::Lose and MissionController::FinishMission(false) join here once
   // missions exist.
@@ -259,10 +281,11 @@ void GameManager::CleanupLevel() {
 }
 
 void GameManager::SeamlessTeleport(Vector3 MovementAmount) {
-  // Moving the active vehicle and its trailer by MovementAmount (kinematic move with a downward ray
-  // from 10 m above the target, velocities kept) needs VehicleManager::GetActiveVehicle, and the
-  // camera's CameraManager::SeamlessTeleport(offset) needs the camera: both join here once they exist.
-  static_cast<void>(MovementAmount);
+  // The vehicle may land a little higher or lower than asked (dropped onto the ground); the camera
+  // moves by what the vehicle really moved, so it does not swing.
+  const Vector3 used =
+      Links.SeamlessTeleportVehicle ? Links.SeamlessTeleportVehicle(MovementAmount) : MovementAmount;
+  Call(Links.CameraSeamlessTeleport, used);
 }
 
 // ---- driving and walking ---------------------------------------------------------------------
@@ -278,19 +301,29 @@ void GameManager::SetVehicleMode(bool WantVehicleMode) {
   isInVehicleMode = WantVehicleMode;
   SetAllActive(VehicleModeUI, WantVehicleMode);
   SetAllActive(WalkingModeUI, !WantVehicleMode);
-  // CameraManager::SetCameraMode(IngameDriving / IngameWalking) joins here once the camera exists.
+  Call(Links.SetIngameCameraMode, WantVehicleMode);
   // PlayerHandler::SetSpawnPosition(ExitTransform) and the player object's activation (walking only)
   // join here once the on-foot player and vehicles exist.
   if (WantVehicleMode) {
     SetActive(ToolsPanel, false);
     SelectToolByType(FPSToolType::NONE);
   }
-  // Per vehicle: freeze rotation and constraints while walking, clear them while driving; and
-  // VehicleHandler::SetAmbulanceDriver(WantVehicleMode) — join here once vehicles exist.
-  // Driving: VehicleManager::CancelBrakeCar, SoundManager EnterVehicle, traffic
-  // RemoveMonitoredTransform(Player.CameraTransform). Walking: activeMissionManager's
-  // ChangeReturnToVehicleUI(true), VehicleManager::BrakeCar, SoundManager ExitVehicle, traffic
-  // AddMonitoredTransform(Player.CameraTransform). These join here once those subsystems exist.
+  Call(Links.ApplyVehicleMode, WantVehicleMode);
+  // The traffic's monitoring of the player's camera and the mission's return-to-vehicle hint join here
+  // once the traffic runtime and the missions exist.
+  SoundManager* sound = SoundManager::Instance;
+  if (WantVehicleMode) {
+    Call(Links.CancelBrakeCar);
+    const Transform* container = Ask(Links.ActiveVehicleTransform);
+    if (sound && container)
+      sound->PlaySound(SoundManager::SoundList::EnterVehicle, container->Position(), 1.0f, 1.0f, false);
+  } else {
+    Call(Links.BrakeCar);
+    // The player stands at the exit point once out, so that is where the door sounds.
+    const Transform* exit = Ask(Links.ActiveVehicleExitTransform);
+    if (sound && exit)
+      sound->PlaySound(SoundManager::SoundList::ExitVehicle, exit->Position(), 1.0f, 1.0f, false);
+  }
   if (InputManager* input = InputManager::Instance) {
     // The pedal still held from before the switch must not drive the vehicle or the player on.
     input->BlockAcceleration = true;

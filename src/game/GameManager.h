@@ -40,7 +40,8 @@ class GameManager : public Behaviour {
   /// The first manager created; a later one leaves it in place. Cleared when that one is destroyed.
   static GameManager* Instance;
 
-  /// The master mixer; mute drives its "MasterVolume" (dB). Owned by the audio set-up (scene).
+  /// The master mixer; mute drives its "MasterVolume" (dB) directly only while the scene has no sound
+  /// manager (which then mutes the same mixer itself). Owned by the audio set-up (scene).
   AudioMixer* MainAudioMixer = nullptr;
   ControlMethods SelectedControlMethod = ControlMethods::Joystick;
   float TimescaleBeforePause = 0.0f;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/GameManager.h"
 #include "game/ScreenManager.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/UILabel.h"
@@ -35,14 +36,14 @@ void IngameLabelManager::UpdateLabel(LabelType Label, std::string_view ForceLabe
     label->SetText(ForceLabel);
     return;
   }
+  // The vehicles sit above this folder; the game manager's links reach them. Without vehicles nothing
+  // moves and no siren sounds.
+  const GameManagerLinks* links = GameManager::Instance ? &GameManager::Instance->Links : nullptr;
   if (Label == LabelType::Speed) {
-    // VehicleManager::GetSpeed() (the active vehicle's speed in mph) joins here once vehicles exist;
-    // until then nothing moves.
-    label->SetText(SpeedText(0.0f));
+    const float speed = links && links->ActiveVehicleSpeed ? links->ActiveVehicleSpeed() : 0.0f;
+    label->SetText(SpeedText(speed));
   } else {
-    // The active vehicle's siren type name (VehicleManager::GetActiveVehicle) joins here once vehicles
-    // exist; until then there is no siren.
-    label->SetText("None");
+    label->SetText(links && links->ActiveSirenTypeName ? links->ActiveSirenTypeName() : "None");
   }
 }
 

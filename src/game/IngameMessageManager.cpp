@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/SoundManager.h"
 #include "game/ScreenManager.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
@@ -25,7 +26,8 @@ void IngameMessageManager::OnDestroy() {
 void IngameMessageManager::ShowMessage(std::string_view Message, float TimeUntilFade, float TimeOfFadeInOut,
                                        bool ForceShow) {
   if (!IsMessageVisible || ForceShow) {
-    // SoundManager::PlaySound(NotificationBeep, pitch 1, volume 1, not looped) joins here once sound exists.
+    if (SoundManager* sound = SoundManager::Instance)
+      sound->PlaySound(SoundManager::SoundList::NotificationBeep, 1.0f, 1.0f, false);
     if (UIPanel* panel = MessageContainer.Get()) panel->SetAlpha(0.0f);
     if (UILabel* label = MessageLabel.Get()) label->SetText(Message);
     ActiveMessageDisplayTime = 0.0f;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "audio/SoundManager.h"
 #include "platform/ui/UILabel.h"
 
 namespace sv {
@@ -50,7 +51,8 @@ void MessagePopupManager::ShowMessage(std::string_view Title, std::string_view B
 }
 
 void MessagePopupManager::Open(std::string_view Title, std::string_view Body) {
-  // SoundManager::PlaySound(NotificationBeep, pitch 1, volume 1, not looped) joins here once sound exists.
+  if (SoundManager* sound = SoundManager::Instance)
+    sound->PlaySound(SoundManager::SoundList::NotificationBeep, 1.0f, 1.0f, false);
   SetActive(Container, true);
   SetText(TitleLabel, Title);
   SetText(BodyLabel, Body);

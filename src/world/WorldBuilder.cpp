@@ -10,6 +10,7 @@
 #include "audio/SoundManager.h"
 #include "game/ButtonHandler.h"
 #include "game/GameManager.h"
+#include "game/GameManagerLinks.h"
 #include "game/IngameLabelManager.h"
 #include "game/IngameMessageManager.h"
 #include "game/MessagePopupManager.h"
@@ -23,17 +24,30 @@
 #include "input/TouchJoystick.h"
 #include "input/VehicleAccelButtonHandler.h"
 #include "persistence/SaveDataManager.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/services/DeviceServices.h"
 #include "platform/ui/TweenColor.h"
+#include "platform/ui/UIEventListener.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPanel.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UISlider.h"
 #include "platform/ui/UISprite.h"
+#include "player/CameraLinks.h"
+#include "player/CameraManager.h"
+#include "vehicles/PlayerVehicleBuilder.h"
+#include "vehicles/VehicleManager.h"
+#include "vehicles/VehicleRoster.h"
+#include "vehicles/WaterDetectionHandler.h"
+#include "world/GameLinks.h"
 #include "world/TouchPointerSource.h"
 #include "world/WorldContent.h"
 
@@ -84,6 +98,17 @@ constexpr Role Roles[] = {
     {"GameManager.ControllerInputDisableObjects", Needs::Object, Count::Any},
     {"GameManager.ControllerInputEnableObjects", Needs::Object, Count::Any},
     {"SetTitleText", Needs::Label, Count::Any},
+    {"VehicleManager.IngameSpeedometerLabel", Needs::Label, Count::AtMostOne},
+    {"VehicleManager.IngameTotalDriveDistanceLabel", Needs::Label, Count::AtMostOne},
+    {"VehicleManager.IngameSpeedometerInnerBar", Needs::Object, Count::AtMostOne},
+    {"VehicleManager.SirenWidget", Needs::Object, Count::AtMostOne},
+    {"VehicleManager.SpecialActionButton", Needs::Object, Count::AtMostOne},
+    {"VehicleManager.RepairTrailerButton", Needs::Object, Count::AtMostOne},
+    {"VehicleManager.UnlinkTrailerButton", Needs::Object, Count::AtMostOne},
+    {"VehicleManager.RespawnCargoButton", Needs::Object, Count::AtMostOne},
+    {"VehicleManager.TrailerControls", Needs::Object, Count::AtMostOne},
+    {"VehicleManager.AngryComment", Needs::Object, Count::AtMostOne},
+    {"CameraManager.UnderwaterUIOverlay", Needs::Object, Count::AtMostOne},
 };
 
 const Role* FindRole(std::string_view name) {
@@ -358,31 +383,129 @@ void WireManagers(GameObject& managers, const std::vector<GameObject*>& screens,
     return gm && gm->SelectedControlMethod == GameManager::ControlMethods::Tilt && gm->IsInVehicleMode() &&
            ScreenManager::Instance && ScreenManager::Instance->IsIngame();
   };
-  // The mixer, the on-foot player, the tools and the menu model join once audio, the player and the
-  // models are built here.
+  // The on-foot player, the tools and the menu model join once the player and the models are built here.
+}
+
+/// The 3D camera: far enough for the whole city, with the water check the underwater look reads. Its
+/// small kinematic sphere meets only water, so it never pushes a vehicle.
+GameObject* BuildMainCamera(Scene& scene) {
+  GameObject* go = scene.CreateGameObject("Main Camera");
+  go->SetTag("MainCamera");
+  auto* camera = go->AddComponent<Camera>();
+  camera->SetFarClipPlane(1500.0f);
+  go->AddComponent<WaterDetectionHandler>();
+  const int layer = Layers::NameToLayer("Ignore Raycast");
+  const int water = Layers::NameToLayer("Water");
+  go->SetLayer(layer);
+  PhysicsWorld& physics = PhysicsWorld::For(scene);
+  for (int other = 0; other < Layers::Count; ++other)
+    if (other != water) physics.IgnoreLayerCollision(layer, other);
+  auto* body = go->AddComponent<Rigidbody>();
+  body->SetIsKinematic(true);
+  body->SetUseGravity(false);
+  go->AddComponent<SphereCollider>()->SetRadius(0.2f);
+  return go;
+}
+
+/// The sound table's sources; with no synth the table stays empty and every sound is a no-op.
+SoundManager* BuildSoundManager(Scene& scene, const GameServices& services) {
+  GameObject* go = scene.CreateGameObject("SoundManager");
+  go->SetActive(false);
+  auto* sound = go->AddComponent<SoundManager>();
+  sound->MainAudioMixer = services.Mixer;
+  if (services.Synth) sound->CreateSources(*services.Synth);
+  return sound;
+}
+
+/// The vehicle manager with the roster's vehicles and its HUD widgets, and the camera manager; both
+/// linked to the game manager (the camera's links go in before the vehicle manager's are set).
+void WireDriving(Scene& scene, GameObject& managers, const std::vector<VehicleRosterEntry>& roster,
+                 const GameServices& services, Camera& mainCamera, const Bindings& b, GameWorld& world) {
+  auto* vehicles = managers.AddComponent<VehicleManager>();
+  for (const VehicleRosterEntry& entry : roster)
+    vehicles->Vehicles.push_back(BuildPlayerVehicle(scene, entry, services.Synth));
+  vehicles->IngameSpeedometerLabel = One<UILabel>(b, "VehicleManager.IngameSpeedometerLabel");
+  vehicles->IngameTotalDriveDistanceLabel = One<UILabel>(b, "VehicleManager.IngameTotalDriveDistanceLabel");
+  vehicles->IngameSpeedometerInnerBar = One<UIWidget>(b, "VehicleManager.IngameSpeedometerInnerBar");
+  vehicles->SirenWidget = One<UIWidget>(b, "VehicleManager.SirenWidget");
+  vehicles->SpecialActionButton = One<UISprite>(b, "VehicleManager.SpecialActionButton");
+  vehicles->RepairTrailerButton = OneObject(b, "VehicleManager.RepairTrailerButton");
+  vehicles->UnlinkTrailerButton = OneObject(b, "VehicleManager.UnlinkTrailerButton");
+  vehicles->AngryComment = OneObject(b, "VehicleManager.AngryComment");
+
+  // The trailer buttons call the vehicle manager directly; the button dispatch has no action for them.
+  const Ref<VehicleManager> ref(vehicles);
+  auto onClick = [&b, ref](std::string_view role, void (*action)(VehicleManager&)) {
+    GameObject* button = OneObject(b, role);
+    if (!button) return;
+    UIEventListener::Get(*button).Clicked.Add([ref, action] {
+      if (VehicleManager* m = ref.Get()) action(*m);
+    });
+  };
+  onClick("VehicleManager.RepairTrailerButton", [](VehicleManager& m) { m.ResetTrailer(true, nullptr); });
+  onClick("VehicleManager.UnlinkTrailerButton", [](VehicleManager& m) { m.UnlinkTrailer(); });
+  onClick("VehicleManager.SpecialActionButton", [](VehicleManager& m) { m.ToggleSpecialAction(); });
+  onClick("VehicleManager.RespawnCargoButton", [](VehicleManager& m) { m.RespawnTrailerItems(nullptr); });
+
+  auto* camera = managers.AddComponent<CameraManager>();
+  camera->MainCamera = &mainCamera;
+  camera->UnderwaterUIOverlay = OneObject(b, "CameraManager.UnderwaterUIOverlay");
+  GameObject* sky = scene.CreateGameObject("Skybox");
+  camera->SkyboxTransform = &sky->GetTransform();
+
+  GameManager* game = managers.GetComponent<GameManager>();
+  VehicleManagerLinks vehicleLinks;
+  LinkCamera(*camera, game->Links, vehicleLinks);
+  LinkCameraCalls(*camera, game->Links);
+  vehicles->SetLinks(std::move(vehicleLinks));
+  LinkVehicles(*vehicles, game->Links, OneObject(b, "VehicleManager.TrailerControls"));
+
+  world.Vehicles = vehicles;
+  world.Camera = camera;
+}
+
+/// Reads a content file whole; false (with `error` set) when it cannot be opened.
+bool ReadContentFile(const std::filesystem::path& contentDir, const char* name, std::string& text,
+                     std::string& error) {
+  std::ifstream in(contentDir / name, std::ios::binary);
+  if (!in) {
+    error = std::string(name) + ": cannot open " + (contentDir / name).string();
+    return false;
+  }
+  std::ostringstream all;
+  all << in.rdbuf();
+  text = all.str();
+  return true;
 }
 
 }  // namespace
 
 std::filesystem::path DefaultContentDirectory() { return SV_CONTENT_DIR; }
 
-std::optional<GameWorld> BuildGame(Scene& scene, const std::filesystem::path& contentDir) {
+std::optional<GameWorld> BuildGame(Scene& scene, const std::filesystem::path& contentDir,
+                                   const GameServices& services) {
   std::string error;
   std::optional<WorldContent> content = WorldContent::Load(contentDir, error);
   if (content && !RoleCheck().Run(*content, error)) content.reset();
+  // Read here rather than through the loaders' file functions so the one error line names the file.
   ButtonMapLoad buttonMap;
+  VehicleRosterLoad roster;
+  std::string text;
   if (content) {
-    // Read here rather than through LoadButtonMapFile so the one error line names the content file.
-    std::ifstream in(contentDir / "ButtonMap.json", std::ios::binary);
-    if (!in) {
-      buttonMap.Error = "ButtonMap.json: cannot open " + (contentDir / "ButtonMap.json").string();
-    } else {
-      std::ostringstream text;
-      text << in.rdbuf();
-      buttonMap = ParseButtonMap(text.str(), "ButtonMap.json");
-    }
+    if (ReadContentFile(contentDir, "ButtonMap.json", text, buttonMap.Error))
+      buttonMap = ParseButtonMap(text, "ButtonMap.json");
     if (!buttonMap.Ok()) {
       error = "content: " + buttonMap.Error;
+      content.reset();
+    }
+  }
+  if (content) {
+    if (ReadContentFile(contentDir, "vehicles.json", text, roster.Error))
+      roster = ParseVehicleRoster(text, "vehicles.json");
+    // The game never starts without the ambulance every player begins with.
+    if (roster.Ok() && roster.Vehicles.empty()) roster.Error = "vehicles.json: /vehicles: no vehicle";
+    if (!roster.Ok()) {
+      error = "content: " + roster.Error;
       content.reset();
     }
   }
@@ -429,10 +552,18 @@ std::optional<GameWorld> BuildGame(Scene& scene, const std::filesystem::path& co
     spawns.push_back(&spawn->GetTransform());
   }
 
+  PhysicsWorld::For(scene);  // the vehicles' bodies need a world to live in
+  world.Sound = BuildSoundManager(scene, services);
+  world.MainCamera = BuildMainCamera(scene);
+
   // The managers are wired while inactive so that their Awake sees every reference.
   world.Managers = scene.CreateGameObject("GameManagers");
   world.Managers->SetActive(false);
   WireManagers(*world.Managers, screens, *world.Root, maps, spawns, bindings, std::move(buttonMap.Map));
+  world.Managers->GetComponent<GameManager>()->MainAudioMixer = services.Mixer;
+  WireDriving(scene, *world.Managers, roster.Vehicles, services, *world.MainCamera->GetComponent<Camera>(),
+              bindings, world);
+  world.Sound->GetGameObject().SetActive(true);
   world.Managers->SetActive(true);
   rootObject->SetActive(true);
   world.Input = world.Managers->GetComponent<InputManager>();

@@ -217,6 +217,7 @@ class BrokenContentTest : public ::testing::Test {
     std::filesystem::copy_file(DefaultContentDirectory() / "ui/screens.json", dir / "ui/screens.json");
     std::filesystem::copy_file(DefaultContentDirectory() / "maps.json", dir / "maps.json");
     std::filesystem::copy_file(DefaultContentDirectory() / "ButtonMap.json", dir / "ButtonMap.json");
+    std::filesystem::copy_file(DefaultContentDirectory() / "vehicles.json", dir / "vehicles.json");
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
@@ -319,7 +320,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "content: maps.json: at /maps/0/spawnPosition: missing"},
         BrokenCase{"NoMaps", "maps.json", [](J& d) { d["maps"] = J::array(); },
                    "content: maps.json: at /maps: at least one map is needed"},
-        BrokenCase{"MapsNotJson", "maps.json", nullptr, "content: maps.json: at /: not valid JSON"}),
+        BrokenCase{"MapsNotJson", "maps.json", nullptr, "content: maps.json: at /: not valid JSON"},
+        BrokenCase{"RosterNotJson", "vehicles.json", nullptr, "content: vehicles.json: "},
+        BrokenCase{"RosterWithoutVehicles", "vehicles.json", [](J& d) { d["vehicles"] = J::array(); },
+                   "content: vehicles.json: "},
+        BrokenCase{"RosterVehicleWithoutTuning", "vehicles.json",
+                   [](J& d) { d["vehicles"][0].erase("tuning"); }, "content: vehicles.json: "},
+        BrokenCase{
+            "HudRoleOnTheWrongKindOfWidget", "ui/screens.json",
+            [](J& d) { d["screens"][1]["widgets"][0]["roles"] = {"VehicleManager.IngameSpeedometerLabel"}; },
+            "the role \"VehicleManager.IngameSpeedometerLabel\" needs a label"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BrokenContentTest, AMissingFileIsReported) {
@@ -328,6 +338,15 @@ TEST_F(BrokenContentTest, AMissingFileIsReported) {
   LogCapture log;
   EXPECT_FALSE(BuildGame(scene, dir).has_value());
   EXPECT_TRUE(log.Contains("content: maps.json: at /: cannot open"));
+  EXPECT_EQ(scene.ObjectCount(), 0u);
+}
+
+TEST_F(BrokenContentTest, AMissingRosterIsReported) {
+  std::filesystem::remove(dir / "vehicles.json");
+  Scene scene;
+  LogCapture log;
+  EXPECT_FALSE(BuildGame(scene, dir).has_value());
+  EXPECT_TRUE(log.Contains("content: vehicles.json: cannot open"));
   EXPECT_EQ(scene.ObjectCount(), 0u);
 }
 
