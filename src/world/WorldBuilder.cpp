@@ -47,8 +47,11 @@
 #include "vehicles/VehicleManager.h"
 #include "vehicles/VehicleRoster.h"
 #include "vehicles/WaterDetectionHandler.h"
+#include "world/CityBuilder.h"
+#include "world/CityLayout.h"
 #include "world/GameLinks.h"
 #include "world/TouchPointerSource.h"
+#include "world/VehicleModel.h"
 #include "world/WorldContent.h"
 
 #ifndef SV_CONTENT_DIR
@@ -422,8 +425,14 @@ SoundManager* BuildSoundManager(Scene& scene, const GameServices& services) {
 void WireDriving(Scene& scene, GameObject& managers, const std::vector<VehicleRosterEntry>& roster,
                  const GameServices& services, Camera& mainCamera, const Bindings& b, GameWorld& world) {
   auto* vehicles = managers.AddComponent<VehicleManager>();
-  for (const VehicleRosterEntry& entry : roster)
-    vehicles->Vehicles.push_back(BuildPlayerVehicle(scene, entry, services.Synth));
+  for (const VehicleRosterEntry& entry : roster) {
+    VehicleData vehicle = BuildPlayerVehicle(scene, entry, services.Synth);
+    BuildVehicleModel(*vehicle.Container, VehicleLookFor(entry));
+    if (vehicle.TrailerContainer && entry.Trailer)
+      BuildTrailerModel(*vehicle.TrailerContainer, *entry.Trailer, entry.WheelRadius,
+                        Color(0.3f, 0.3f, 0.32f));
+    vehicles->Vehicles.push_back(std::move(vehicle));
+  }
   vehicles->IngameSpeedometerLabel = One<UILabel>(b, "VehicleManager.IngameSpeedometerLabel");
   vehicles->IngameTotalDriveDistanceLabel = One<UILabel>(b, "VehicleManager.IngameTotalDriveDistanceLabel");
   vehicles->IngameSpeedometerInnerBar = One<UIWidget>(b, "VehicleManager.IngameSpeedometerInnerBar");
@@ -509,6 +518,21 @@ std::optional<GameWorld> BuildGame(Scene& scene, const std::filesystem::path& co
       content.reset();
     }
   }
+  // Each map's town, read and checked with the rest so a bad file stops the game before anything is built.
+  std::vector<CityLayout> cities;
+  if (content) {
+    for (const MapSpec& spec : content->maps) {
+      const std::string file = "maps/" + spec.name + ".city.json";
+      CityLayoutLoad city;
+      if (ReadContentFile(contentDir, file.c_str(), text, city.Error)) city = ParseCityLayout(text, file);
+      if (!city.Ok()) {
+        error = "content: " + city.Error;
+        content.reset();
+        break;
+      }
+      cities.push_back(std::move(*city.Layout));
+    }
+  }
   if (!content) {
     Log::Error(error + "; the game does not start");
     return std::nullopt;
@@ -542,8 +566,11 @@ std::optional<GameWorld> BuildGame(Scene& scene, const std::filesystem::path& co
 
   std::vector<GameObject*> maps;
   std::vector<Transform*> spawns;
-  for (const MapSpec& spec : content->maps) {
+  PhysicsWorld::For(scene);  // the town's and the vehicles' colliders need a world to live in
+  for (size_t i = 0; i < content->maps.size(); ++i) {
+    const MapSpec& spec = content->maps[i];
     GameObject* map = scene.CreateGameObject(spec.name);
+    BuildCity(scene, cities[i], &map->GetTransform());
     GameObject* spawn = scene.CreateGameObject("SpawnPoint", &map->GetTransform());
     spawn->GetTransform().SetLocalPosition(spec.spawnPosition);
     spawn->GetTransform().SetLocalEulerAngles(spec.spawnEulerAngles);
@@ -552,7 +579,6 @@ std::optional<GameWorld> BuildGame(Scene& scene, const std::filesystem::path& co
     spawns.push_back(&spawn->GetTransform());
   }
 
-  PhysicsWorld::For(scene);  // the vehicles' bodies need a world to live in
   world.Sound = BuildSoundManager(scene, services);
   world.MainCamera = BuildMainCamera(scene);
 

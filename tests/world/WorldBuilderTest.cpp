@@ -218,6 +218,8 @@ class BrokenContentTest : public ::testing::Test {
     std::filesystem::copy_file(DefaultContentDirectory() / "maps.json", dir / "maps.json");
     std::filesystem::copy_file(DefaultContentDirectory() / "ButtonMap.json", dir / "ButtonMap.json");
     std::filesystem::copy_file(DefaultContentDirectory() / "vehicles.json", dir / "vehicles.json");
+    std::filesystem::copy(DefaultContentDirectory() / "maps", dir / "maps",
+                          std::filesystem::copy_options::recursive);
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
@@ -326,6 +328,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "content: vehicles.json: "},
         BrokenCase{"RosterVehicleWithoutTuning", "vehicles.json",
                    [](J& d) { d["vehicles"][0].erase("tuning"); }, "content: vehicles.json: "},
+        BrokenCase{"CityNotJson", "maps/Wrenfield.city.json", nullptr, "content: maps/Wrenfield.city.json: "},
+        BrokenCase{"CityWithoutVersion", "maps/Harbourside.city.json", [](J& d) { d.erase("version"); },
+                   "content: maps/Harbourside.city.json: "},
         BrokenCase{
             "HudRoleOnTheWrongKindOfWidget", "ui/screens.json",
             [](J& d) { d["screens"][1]["widgets"][0]["roles"] = {"VehicleManager.IngameSpeedometerLabel"}; },
@@ -338,6 +343,15 @@ TEST_F(BrokenContentTest, AMissingFileIsReported) {
   LogCapture log;
   EXPECT_FALSE(BuildGame(scene, dir).has_value());
   EXPECT_TRUE(log.Contains("content: maps.json: at /: cannot open"));
+  EXPECT_EQ(scene.ObjectCount(), 0u);
+}
+
+TEST_F(BrokenContentTest, AMapWithoutItsTownIsReported) {
+  std::filesystem::remove(dir / "maps/Harbourside.city.json");
+  Scene scene;
+  LogCapture log;
+  EXPECT_FALSE(BuildGame(scene, dir).has_value());
+  EXPECT_TRUE(log.Contains("content: maps/Harbourside.city.json: cannot open"));
   EXPECT_EQ(scene.ObjectCount(), 0u);
 }
 

@@ -1,0 +1,92 @@
+// A whole frame of the running game in the city, driving the ambulance: first the game logic and
+// physics alone (headless, nothing drawn), then with the city and the HUD drawn by the software renderer.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "game/GameManager.h"
+#include "game/ScreenManager.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundSynth.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputPollSystem.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/Renderer.h"
+#include "world/WorldBuilder.h"
+
+namespace sv {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+AudioDeviceSettings HeadlessAudio() {
+  AudioDeviceSettings settings;
+  settings.Headless = true;
+  return settings;
+}
+
+struct RunningGame {
+  std::unique_ptr<PrefsStore> prefs = PrefsStore::InMemory();
+  PrefsStore::ScopedCurrent usePrefs{*prefs};
+  ScriptedInput input;
+  AudioDevice audio{HeadlessAudio()};
+  AudioMixer mixer;
+  SoundSynth synth;
+  std::unique_ptr<RenderDevice> device;
+  Scene scene;
+
+  explicit RunningGame(bool draw) {
+    Log::SetStderrEnabled(false);
+    Input::SetCurrent(&input);
+    scene.AddSystem<InputPollSystem>();
+    scene.AddSystem<AudioSystem>(audio);
+    if (draw) {
+      RenderDevice::Settings settings;
+      settings.headless = true;
+      device = RenderDevice::Create(settings);
+      if (device) scene.AddSystem<Renderer>(*device, scene).SetPresentEnabled(false);
+    }
+    if (!BuildGame(scene, DefaultContentDirectory(), GameServices{&mixer, &synth})) return;
+    for (int i = 0; i < 3; ++i) scene.Frame(kFrame);
+    GameManager::Instance->SetMap(0);
+    GameManager::Instance->EnterGame();
+    for (int i = 0; i < 200 && !ScreenManager::Instance->IsIngame(); ++i) scene.Frame(kFrame);
+    input.PressKey(KeyCode::W);  // drive on through the streets while measuring
+    for (int i = 0; i < 60; ++i) scene.Frame(kFrame);
+  }
+  ~RunningGame() {
+    Input::SetCurrent(nullptr);
+    Log::SetStderrEnabled(true);
+  }
+  bool Ready() const { return ScreenManager::Instance && ScreenManager::Instance->IsIngame(); }
+};
+
+void BM_GameFrameLogicAndPhysics(benchmark::State& state) {
+  RunningGame game(false);
+  if (!game.Ready()) {
+    state.SkipWithError("the game did not reach the city");
+    return;
+  }
+  for (auto _ : state) game.scene.Frame(kFrame);
+}
+BENCHMARK(BM_GameFrameLogicAndPhysics)->Unit(benchmark::kMicrosecond);
+
+void BM_GameFrameDrawnBySoftwareRenderer(benchmark::State& state) {
+  RunningGame game(true);
+  if (!game.device || !game.Ready()) {
+    state.SkipWithError("no headless rendering context, or the game did not reach the city");
+    return;
+  }
+  for (auto _ : state) game.scene.Frame(kFrame);
+}
+BENCHMARK(BM_GameFrameDrawnBySoftwareRenderer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace sv
