@@ -51,14 +51,16 @@ struct RunningGame {
       RenderDevice::Settings settings;
       settings.headless = true;
       device = RenderDevice::Create(settings);
-      if (device) scene.AddSystem<Renderer>(*device, scene).SetPresentEnabled(false);
+      if (device) scene.AddSystem<Renderer>(*device, scene);  // presenting finishes the frame's GL work
     }
     if (!BuildGame(scene, DefaultContentDirectory(), GameServices{&mixer, &synth})) return;
     for (int i = 0; i < 3; ++i) scene.Frame(kFrame);
     GameManager::Instance->SetMap(0);
     GameManager::Instance->EnterGame();
     for (int i = 0; i < 200 && !ScreenManager::Instance->IsIngame(); ++i) scene.Frame(kFrame);
-    input.PressKey(KeyCode::W);  // drive on through the streets while measuring
+    // Drive in circles round the spawn junction, so a long measurement stays in town.
+    input.PressKey(KeyCode::W);
+    input.PressKey(KeyCode::D);
     for (int i = 0; i < 60; ++i) scene.Frame(kFrame);
   }
   ~RunningGame() {
@@ -85,6 +87,10 @@ void BM_GameFrameDrawnBySoftwareRenderer(benchmark::State& state) {
     return;
   }
   for (auto _ : state) game.scene.Frame(kFrame);
+  const Renderer::Stats& stats = game.scene.GetSystem<Renderer>()->LastFrameStats();
+  state.counters["meshes"] = stats.meshesDrawn;
+  state.counters["widgets"] = stats.widgetsDrawn;
+  state.counters["drawCalls"] = stats.drawCalls;
 }
 BENCHMARK(BM_GameFrameDrawnBySoftwareRenderer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
