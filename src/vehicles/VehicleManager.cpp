@@ -130,7 +130,13 @@ bool VehicleManager::IsIngame() const {
 }
 
 void VehicleManager::Update() {
-  if (!IsIngame()) return;
+  // The vehicles' own engine, wind and tyre sounds fall silent whenever the in-game screen is not on top.
+  const bool ingame = IsIngame();
+  for (VehicleData& vehicle : Vehicles) {
+    VehicleHandler* h = vehicle.CarScript.Get();
+    if (VehicleAudio* audio = h ? h->SelfVehicleAudio.Get() : nullptr) audio->SetMuted(!ingame);
+  }
+  if (!ingame) return;
   const float dt = Time::DeltaTime();
   TotalDriveTime += dt;
   VehicleData& active = GetActiveVehicle();

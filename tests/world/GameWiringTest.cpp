@@ -190,6 +190,22 @@ TEST_F(GameWiringTest, PausingSilencesTheMixerAndUnpausingRestoresIt) {
   EXPECT_FALSE(world.Sound->IsTempMuted());
 }
 
+TEST_F(GameWiringTest, TheVehicleSoundsFallSilentWhileTheHudIsNotOnTop) {
+  Enter();
+  VehicleAudio* audio = active().CarScript->SelfVehicleAudio.Get();
+  ASSERT_NE(audio, nullptr);
+  Frames(1);
+  EXPECT_FALSE(audio->IsMuted());
+  gm().SetPausedState(true);
+  ScreenManager::Instance->SetScreen(ScreenManager::ScreenType::Pause, false);
+  Frames(1);
+  EXPECT_TRUE(audio->IsMuted());
+  ScreenManager::Instance->HideScreen(ScreenManager::ScreenType::Pause);
+  gm().SetPausedState(false);
+  Frames(1);
+  EXPECT_FALSE(audio->IsMuted());
+}
+
 TEST_F(GameWiringTest, TheSirenShowsOnTheHudAndFallsSilentWhilePaused) {
   Enter();
   ASSERT_TRUE(gm().ToggleActiveVehicleSiren());
