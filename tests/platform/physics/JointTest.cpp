@@ -66,13 +66,13 @@ TEST_F(JointTest, InfiniteBreakForceNeverBreaksThenAFiniteOneTearsAboveIt) {
   joint->SetBreakForce(500000.0f);
   Pull(400000.0f, 5);  // below the threshold: holds
   EXPECT_FALSE(joint->IsBroken());
+  Ref<ConfigurableJoint> held(joint);
   Pull(600000.0f, 1);
-  ASSERT_TRUE(joint->IsBroken());
   ASSERT_EQ(carProbe->breaks.size(), 1u);
   EXPECT_GT(carProbe->breaks[0], 500000.0f);
   EXPECT_LT(carProbe->breaks[0], 700000.0f);
-  Steps(1);
-  // The engine removed the joint it broke; the trailer is free.
+  // The engine removed the joint it broke at the end of that frame; the trailer is free.
+  EXPECT_FALSE(held);
   EXPECT_EQ(car->GetComponent<ConfigurableJoint>(), nullptr);
   Pull(1000.0f, 10);
   EXPECT_LT(trailer->GetTransform().Position().z, -3.0f);
