@@ -337,31 +337,27 @@ INSTANTIATE_TEST_SUITE_P(
             "the role \"VehicleManager.IngameSpeedometerLabel\" needs a label"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BrokenContentTest, AMissingFileIsReported) {
-  std::filesystem::remove(dir / "maps.json");
-  Scene scene;
-  LogCapture log;
-  EXPECT_FALSE(BuildGame(scene, dir).has_value());
-  EXPECT_TRUE(log.Contains("content: maps.json: at /: cannot open"));
-  EXPECT_EQ(scene.ObjectCount(), 0u);
-}
-
-TEST_F(BrokenContentTest, AMapWithoutItsTownIsReported) {
-  std::filesystem::remove(dir / "maps/Harbourside.city.json");
-  Scene scene;
-  LogCapture log;
-  EXPECT_FALSE(BuildGame(scene, dir).has_value());
-  EXPECT_TRUE(log.Contains("content: maps/Harbourside.city.json: cannot open"));
-  EXPECT_EQ(scene.ObjectCount(), 0u);
-}
-
-TEST_F(BrokenContentTest, AMissingRosterIsReported) {
-  std::filesystem::remove(dir / "vehicles.json");
-  Scene scene;
-  LogCapture log;
-  EXPECT_FALSE(BuildGame(scene, dir).has_value());
-  EXPECT_TRUE(log.Contains("content: vehicles.json: cannot open"));
-  EXPECT_EQ(scene.ObjectCount(), 0u);
+TEST_F(BrokenContentTest, EveryMissingFileIsReportedAndNothingIsBuilt) {
+  struct Missing {
+    const char* file;
+    const char* line;
+  };
+  const Missing cases[] = {
+      {"maps.json", "content: maps.json: at /: cannot open"},
+      {"maps/Harbourside.city.json", "content: maps/Harbourside.city.json: cannot open"},
+      {"vehicles.json", "content: vehicles.json: cannot open"},
+  };
+  for (const Missing& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::filesystem::path kept = dir / (std::string(c.file) + ".kept");
+    std::filesystem::rename(dir / c.file, kept);
+    Scene scene;
+    LogCapture log;
+    EXPECT_FALSE(BuildGame(scene, dir).has_value());
+    EXPECT_TRUE(log.Contains(c.line));
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+    std::filesystem::rename(kept, dir / c.file);
+  }
 }
 
 TEST_F(BrokenContentTest, TheUnchangedCopyBuilds) {
