@@ -67,6 +67,14 @@ std::vector<float> Rustle(Noise& noise, double seconds) {
   return rustle;
 }
 
+// A siren horn's drive: full scale, softly clipped like a loudspeaker pushed hard, then headroom.
+std::vector<float> HornFinish(std::vector<float> out) {
+  Normalize(out, 1.0f);
+  SoftClip(out, 1.5f);
+  Normalize(out, 0.8f);
+  return out;
+}
+
 }  // namespace
 
 std::vector<float> SirenStinger() {
@@ -83,28 +91,12 @@ std::vector<float> SirenStinger() {
     if (t >= half && t < half + glide) high = 1.0 - (t - half) / glide;
     hz[static_cast<std::size_t>(i)] = static_cast<float>(770.0 + (960.0 - 770.0) * high);
   }
-  std::vector<float> out = SweepTone(std::move(hz), kSirenHarmonics, true);
-  Normalize(out, 1.0f);
-  SoftClip(out, 1.5f);
-  Normalize(out, 0.8f);
-  return out;
+  return HornFinish(SweepTone(std::move(hz), kSirenHarmonics, true));
 }
 
-std::vector<float> SirenWail() {
-  std::vector<float> out = Sweep(4.5, 1, 600.0, 1350.0, 0.45);
-  Normalize(out, 1.0f);
-  SoftClip(out, 1.5f);
-  Normalize(out, 0.8f);
-  return out;
-}
+std::vector<float> SirenWail() { return HornFinish(Sweep(4.5, 1, 600.0, 1350.0, 0.45)); }
 
-std::vector<float> SirenYelp() {
-  std::vector<float> out = Sweep(0.32, 6, 600.0, 1350.0, 0.5);
-  Normalize(out, 1.0f);
-  SoftClip(out, 1.5f);
-  Normalize(out, 0.8f);
-  return out;
-}
+std::vector<float> SirenYelp() { return HornFinish(Sweep(0.32, 6, 600.0, 1350.0, 0.5)); }
 
 std::vector<float> EngineLoop(std::uint64_t seed) {
   const double firingHz = 45.0;  // whole cycles in the 1 s loop
