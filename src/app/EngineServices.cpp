@@ -27,7 +27,6 @@ EngineServices::EngineServices(const AppOptions& options) {
 
 EngineServices::~EngineServices() {
   Input::SetCurrent(nullptr);
-  prefs->Flush();
   PrefsStore::SetCurrent(nullptr);
 }
 
