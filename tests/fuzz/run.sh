@@ -8,7 +8,8 @@ seconds=${1:?usage: run.sh SECONDS}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=${SV_FUZZ_BUILD_DIR:-$root/build/fuzz}
-targets=(fuzz_nrbf_reader fuzz_stored_text)
+# Every target the CMake file declares.
+mapfile -t targets < <(grep -oP '^sv_fuzz\(\K\w+' "$here/CMakeLists.txt")
 
 cd "$root"
 cmake --preset fuzz -B "$build" >/dev/null
@@ -25,7 +26,9 @@ for target in "${targets[@]}"; do
   # New inputs go to a scratch corpus; the seeds in the tree stay as they are. Crash files land in $work.
   "$build/tests/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$work/" \
     "$corpus" 2>&1 | grep -E "stat::number_of_executed_units|Done|ERROR|SUMMARY|crash|deadly" || true
-  if ls "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-* >/dev/null 2>&1; then
+  # ls fails when any one pattern matches nothing, so ask for each kind of finding on its own.
+  if compgen -G "$work/crash-*" >/dev/null || compgen -G "$work/leak-*" >/dev/null ||
+     compgen -G "$work/timeout-*" >/dev/null || compgen -G "$work/oom-*" >/dev/null; then
     echo "$target failed; inputs kept in $root/build/fuzz-failures" >&2
     mkdir -p "$root/build/fuzz-failures"
     cp "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-* "$root/build/fuzz-failures"/ 2>/dev/null || true

@@ -1,0 +1,47 @@
+#pragma once
+// Writing JSON content: the map and lane generators, the save tool and caches build a tree of nodes and
+// dump it. Members keep the order they were set in, so generated files diff well.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace sv {
+
+class ContentNode {
+ public:
+  /// null.
+  ContentNode();
+  ContentNode(bool value);
+  ContentNode(int value);
+  ContentNode(int64_t value);
+  ContentNode(uint32_t value);
+  ContentNode(double value);
+  ContentNode(float value);
+  ContentNode(std::string_view value);
+  ContentNode(const char* value);
+  ContentNode(const std::string& value);
+  static ContentNode Object();
+  static ContentNode Array();
+
+  ContentNode(const ContentNode& other);
+  ContentNode(ContentNode&& other) noexcept;
+  ContentNode& operator=(const ContentNode& other);
+  ContentNode& operator=(ContentNode&& other) noexcept;
+  ~ContentNode();
+
+  /// Sets a member of an object (replacing one of the same name); returns this object.
+  ContentNode& Set(std::string_view key, ContentNode value);
+  /// Appends to an array; returns this array.
+  ContentNode& Push(ContentNode value);
+
+  /// The tree as JSON text; `indent` < 0 writes it on one line.
+  std::string Dump(int indent = 2) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl;
+};
+
+}  // namespace sv
