@@ -38,6 +38,11 @@ struct RoadEdge {
 };
 
 struct RoadGraph {
+  std::string MapName;
+  /// Edge of the square play area centred on the origin, metres.
+  float MapSize = 4496.0f;
+  /// Whether leaving the square at one edge enters it at the opposite one.
+  bool Wraps = false;
   std::vector<RoadNode> Nodes;
   std::vector<RoadEdge> Edges;
 
