@@ -217,6 +217,8 @@ void Scene::Frame(float unscaledDt) {
   Dispatch<&Behaviour::Update>();
   routines->ResumeFrameWaits();
   Dispatch<&Behaviour::LateUpdate>();
+  // By index: a particle collision handler may add a system.
+  for (size_t i = 0; i < systems.size(); ++i) systems[i].system->OnAfterLateUpdate();
   for (auto& s : systems) s.system->OnRender();
   routines->ResumeEndOfFrameWaits();
   for (auto& s : systems) s.system->OnEndOfFrame();

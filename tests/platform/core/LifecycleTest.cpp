@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "Recorder.h"
 #include "platform/core/Scene.h"
@@ -191,6 +192,40 @@ TEST(Lifecycle, FindSkipsInactiveObjectsAndFollowsPaths) {
   EXPECT_EQ(scene.Find("Play"), nullptr);
   EXPECT_EQ(scene.FindWithTag("Button"), nullptr);
   EXPECT_NE(canvas->GetComponentInChildren<Transform>(true), nullptr);
+}
+
+// A system that notes its hooks in the journal; the first one adds another from its
+// after-LateUpdate hook, as a particle collision handler may.
+struct JournalSystem : SceneSystem {
+  JournalSystem(Journal& j, Scene* spawnInto) : j(j), spawnInto(spawnInto) {}
+  void OnFixedStep(float) override { j.push_back("system.FixedStep"); }
+  void OnAfterLateUpdate() override {
+    j.push_back("system.AfterLateUpdate");
+    if (spawnInto) std::exchange(spawnInto, nullptr)->AddSystem<JournalSystem>(j, nullptr);
+  }
+  void OnRender() override { j.push_back("system.Render"); }
+  Journal& j;
+  Scene* spawnInto;
+};
+
+TEST(Lifecycle, SystemsWorkAfterEveryLateUpdateAndBeforeAnyRender) {
+  Journal j;
+  Scene scene;
+  scene.AddSystem<JournalSystem>(j, &scene);
+  scene.CreateGameObject("A")->AddComponent<Recorder>(j, "A");
+  scene.Frame(0.02f);
+  const Journal expected = {"A.Awake",
+                            "A.OnEnable",
+                            "A.Start",
+                            "A.FixedUpdate",
+                            "system.FixedStep",
+                            "A.Update",
+                            "A.LateUpdate",
+                            "system.AfterLateUpdate",
+                            "system.AfterLateUpdate",
+                            "system.Render",
+                            "system.Render"};
+  EXPECT_EQ(j, expected) << "a system added in the hook still gets its first frame's work";
 }
 
 }  // namespace
