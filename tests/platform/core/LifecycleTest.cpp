@@ -194,15 +194,15 @@ TEST(Lifecycle, FindSkipsInactiveObjectsAndFollowsPaths) {
   EXPECT_NE(canvas->GetComponentInChildren<Transform>(true), nullptr);
 }
 
-// A system that notes its hooks in the journal; the first one adds another from its
-// after-LateUpdate hook, as a particle collision handler may.
+// A system that notes its hooks in the journal; the first one adds another from its physics
+// step, as a contact handler enabling the scene's first particle system does.
 struct JournalSystem : SceneSystem {
   JournalSystem(Journal& j, Scene* spawnInto) : j(j), spawnInto(spawnInto) {}
-  void OnFixedStep(float) override { j.push_back("system.FixedStep"); }
-  void OnAfterLateUpdate() override {
-    j.push_back("system.AfterLateUpdate");
+  void OnFixedStep(float) override {
+    j.push_back("system.FixedStep");
     if (spawnInto) std::exchange(spawnInto, nullptr)->AddSystem<JournalSystem>(j, nullptr);
   }
+  void OnAfterLateUpdate() override { j.push_back("system.AfterLateUpdate"); }
   void OnRender() override { j.push_back("system.Render"); }
   Journal& j;
   Scene* spawnInto;
@@ -214,18 +214,11 @@ TEST(Lifecycle, SystemsWorkAfterEveryLateUpdateAndBeforeAnyRender) {
   scene.AddSystem<JournalSystem>(j, &scene);
   scene.CreateGameObject("A")->AddComponent<Recorder>(j, "A");
   scene.Frame(0.02f);
-  const Journal expected = {"A.Awake",
-                            "A.OnEnable",
-                            "A.Start",
-                            "A.FixedUpdate",
-                            "system.FixedStep",
-                            "A.Update",
-                            "A.LateUpdate",
-                            "system.AfterLateUpdate",
-                            "system.AfterLateUpdate",
-                            "system.Render",
-                            "system.Render"};
-  EXPECT_EQ(j, expected) << "a system added in the hook still gets its first frame's work";
+  const Journal expected = {
+      "A.Awake",          "A.OnEnable",   "A.Start",      "A.FixedUpdate",          "system.FixedStep",
+      "system.FixedStep", "A.Update",     "A.LateUpdate", "system.AfterLateUpdate", "system.AfterLateUpdate",
+      "system.Render",    "system.Render"};
+  EXPECT_EQ(j, expected) << "a system added during a hook joins it at once";
 }
 
 }  // namespace
