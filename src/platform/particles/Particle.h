@@ -1,6 +1,8 @@
 #pragma once
 // One live particle, and the frame that maps a system's simulation space to the world.
 
+#include <cstdint>
+
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
@@ -13,6 +15,7 @@ struct Particle {
   float size = 1.0f;      ///< Start diameter in metres (the size curve scales it).
   float age = 0.0f;       ///< Seconds since birth.
   float lifetime = 1.0f;  ///< Seconds it lives; it is gone once age reaches this.
+  uint32_t serial = 0;    ///< Birth order within its system (wraps).
 
   float NormalizedAge() const { return age / lifetime; }
 };

@@ -33,7 +33,7 @@ void ParticleCollisions::BeginFrame() {
 
 void ParticleCollisions::Reset() {
   BeginFrame();
-  turn = 0;
+  round = 0;
 }
 
 bool ParticleCollisions::Test(std::vector<Particle>& particles, const ParticleSpace& space,
@@ -41,17 +41,15 @@ bool ParticleCollisions::Test(std::vector<Particle>& particles, const ParticleSp
   const int n = static_cast<int>(particles.size());
   const int budget = std::max(0, settings.maxQueriesPerFrame);
   if (n == 0 || budget == 0) return false;
-  // Everyone fits: test them all. Otherwise go on where the last frame stopped.
-  const int start = n <= budget || turn < 0 || turn >= n ? 0 : turn;
+  // Birth serials are consecutive, so the groups are even and keep their members as the pool
+  // loses particles: each one is tested every `groups` frames.
+  const auto groups = static_cast<uint32_t>((n + budget - 1) / budget);
+  const uint32_t group = round++ % groups;
   bool killed = false;
-  int tested = 0;
-  int i = start;
-  while (tested < n && queries < budget) {
-    killed = TestOne(particles[i], space, settings, physics) || killed;
-    ++tested;
-    i = i + 1 == n ? 0 : i + 1;
+  for (Particle& p : particles) {
+    if (queries >= budget) break;
+    if (p.serial % groups == group) killed = TestOne(p, space, settings, physics) || killed;
   }
-  turn = n <= budget ? 0 : i;
   return killed;
 }
 
@@ -73,8 +71,9 @@ bool ParticleCollisions::TestOne(Particle& p, const ParticleSpace& space,
   const QueryTriggerInteraction triggers =
       s.hitTriggers ? QueryTriggerInteraction::Collide : QueryTriggerInteraction::Ignore;
   RaycastHit hit;
-  const bool found = radius > 0.0f ? physics.SphereCast(from, radius, dir, &hit, length, s.layerMask, triggers)
-                                   : physics.Raycast(from, dir, &hit, length, s.layerMask, triggers);
+  const bool found = radius > 0.0f
+                         ? physics.SphereCast(from, radius, dir, &hit, length, s.layerMask, triggers)
+                         : physics.Raycast(from, dir, &hit, length, s.layerMask, triggers);
   if (!found || !hit.collider) return false;
 
   const Vector3 arriving = space.VectorToWorld(p.velocity);

@@ -1,8 +1,11 @@
 #pragma once
 // The collision half of a particle system: tests its particles against physics colliders within a
-// per-frame budget of queries, turning round the pool over as many frames as it takes, bounces or
-// kills those that hit, and keeps the frame's records for the collision messages.
+// per-frame budget of queries, bounces or kills those that hit, and keeps the frame's records for
+// the collision messages. Over budget, the pool is split into interleaved groups by birth order
+// (every k-th particle) and one group is tested a frame: each frame then samples the whole stream,
+// old and young, so a steady jet on a target reports hits every frame, not in bursts.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -17,16 +20,13 @@ class PhysicsWorld;
 
 class ParticleCollisions {
  public:
-  /// Tests the next particles in turn, up to the budget, each along the way it went since its
-  /// last test. Returns whether any died of a hit (their age is set to their lifetime).
+  /// Tests this frame's group of particles, up to the budget, each along the way it went since
+  /// its last test. Returns whether any died of a hit (their age is set to their lifetime).
   bool Test(std::vector<Particle>& particles, const ParticleSpace& space,
             const ParticleSystemSettings::Collision& settings, PhysicsWorld& physics);
-  /// The pool was compacted in order, losing `removedBeforeTurn` particles ahead of Turn().
-  void Compacted(int removedBeforeTurn) { turn -= removedBeforeTurn; }
-  int Turn() const { return turn; }
   /// Forgets the last frame: its records and its query count.
   void BeginFrame();
-  /// Records and turn start over (the system was cleared).
+  /// Records and the group rotation start over (the system was cleared).
   void Reset();
 
   int QueryCount() const { return queries; }
@@ -49,7 +49,7 @@ class ParticleCollisions {
                PhysicsWorld& physics);
 
   std::vector<Record> records;
-  int turn = 0;  // index of the next particle to test when the budget cannot cover them all
+  uint32_t round = 0;  // frames tested so far: picks the group
   int queries = 0;
 };
 

@@ -130,20 +130,7 @@ void ParticleSystem::Integrate(float dt, Vector3 g) {
 }
 
 void ParticleSystem::RemoveDead() {
-  // In order, so the collision turn keeps its place in the pool.
-  const int turn = collisions.Turn();
-  int removedBeforeTurn = 0;
-  size_t kept = 0;
-  for (size_t i = 0; i < particles.size(); ++i) {
-    if (particles[i].age >= particles[i].lifetime) {
-      removedBeforeTurn += static_cast<int>(i) < turn;
-      continue;
-    }
-    if (kept != i) particles[kept] = particles[i];
-    ++kept;
-  }
-  particles.resize(kept);
-  collisions.Compacted(removedBeforeTurn);
+  std::erase_if(particles, [](const Particle& p) { return p.age >= p.lifetime; });
 }
 
 void ParticleSystem::EmitFromRate(float dt, Vector3 g, const ParticleSpace& now) {
@@ -196,6 +183,7 @@ void ParticleSystem::Add(Vector3 position, Vector3 velocity, float age, Vector3 
   p.age = age;
   p.size = std::max(0.0f, Between(settings.startSizeMin, settings.startSizeMax));
   p.lifetime = std::max(kMinLifetime, Between(settings.startLifetimeMin, settings.startLifetimeMax));
+  p.serial = nextSerial++;
   particles.push_back(p);
 }
 

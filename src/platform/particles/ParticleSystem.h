@@ -11,8 +11,9 @@
 //
 // Particle collisions. With `collision.enabled`, particles are tested against the colliders on
 // `collision.layerMask` by Bullet ray casts (sphere sweeps when `collision.radius` > 0), at most
-// `collision.maxQueriesPerFrame` a frame; particles left over wait for the next frames and are then
-// tested along the whole way they went meanwhile, so none crosses a wall untested. When every
+// `collision.maxQueriesPerFrame` a frame. Over budget, every k-th particle is tested in turn, the
+// others along the whole way they went since their own last test, so none crosses a wall untested
+// and a steady stream on a target still reports hits every frame. When every
 // system has been simulated, for each object o whose collider was hit this frame:
 //   - every component on this system's object gets OnParticleCollision(o);
 //   - every component on o, and on the object of o's rigidbody when that is another, gets
@@ -25,6 +26,7 @@
 // can hit and lifetimeLoss 1, and let a component on the stream's object read GetCollisionEvents
 // in OnParticleCollision to splash with EmitAt on the effect systems.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -131,6 +133,7 @@ class ParticleSystem final : public Behaviour, public BillboardSource {
   float cycleTime = 0.0f;
   float emitDebt = 0.0f;  // fraction of the next particle owed by the rate
   float rateMultiplier = 1.0f;
+  uint32_t nextSerial = 0;
   bool playing = false;
   bool hasLastSpace = false;
 };

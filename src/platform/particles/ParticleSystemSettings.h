@@ -32,8 +32,8 @@ struct ParticleSystemSettings {
     float lifetimeLoss = 0.0f;
     /// Metres per second: a particle slower than this after a hit dies.
     float minKillSpeed = 0.0f;
-    /// Queries per frame. When more particles are alive, the rest wait for the next frames and
-    /// are then tested along the whole way they went meanwhile.
+    /// Queries per frame. With more particles alive, every k-th is tested in turn and the rest
+    /// are tested later along the whole way they went meanwhile.
     int maxQueriesPerFrame = 256;
     /// OnParticleCollision to the system's object and to the objects hit.
     bool sendCollisionMessages = true;

@@ -87,6 +87,22 @@ TEST_F(ParticleCollisionTest, TheQueryBudgetSpreadsTheTestsOverFramesWithoutMiss
   EXPECT_EQ(s->LastFrameQueryCount(), 40);
 }
 
+TEST_F(ParticleCollisionTest, ASteadyJetOverItsBudgetStillReportsHitsEveryFrame) {
+  // A fire loses health for each frame the water reaches it, so the hits must not come in bursts.
+  GameObject* wall = Box("Wall", {0, 1, 10}, {4, 4, 1}, "Buildings");
+  ParticleSystem* hose = Jet(Mask("Buildings"));
+  hose->GetSettings().emissionRate = 600.0f;  // some 280 in the air
+  hose->GetSettings().collision.maxQueriesPerFrame = 50;
+  Frames(60);
+  ASSERT_GT(hose->ParticleCount(), 200);
+  std::vector<ParticleCollisionEvent> events;
+  for (int frame = 0; frame < 60; ++frame) {
+    scene.Frame(kDt);
+    EXPECT_LE(hose->LastFrameQueryCount(), 50);
+    EXPECT_GT(hose->GetCollisionEvents(*wall, events), 0) << "frame " << frame;
+  }
+}
+
 TEST_F(ParticleCollisionTest, AHitBouncesDampensOrEndsTheParticle) {
   Box("Ground", {0, -0.5f, 0}, {20, 1, 20}, "Road");
   struct Case {
