@@ -13,7 +13,7 @@ namespace sv {
 namespace {
 
 constexpr int kPoolLimit = 100000;
-constexpr float kMinLifetime = 0.001f;
+constexpr float kMinLifetime = 0.001f;  // seconds; also the shortest cycle
 
 // A start value between an authored min and max; a reversed pair still gives a value in between.
 float Between(float a, float b) { return a == b ? a : Random::Range(std::min(a, b), std::max(a, b)); }

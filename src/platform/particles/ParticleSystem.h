@@ -85,7 +85,8 @@ class ParticleSystem final : public Behaviour, public BillboardSource {
   /// One particle at the world point `position` with the world `velocity` (m/s).
   void EmitAt(Vector3 position, Vector3 velocity);
 
-  /// The particles alive, in the simulation space (see ParticleSpace and SimulationSpaceNow).
+  /// The particles alive, in the simulation space (see ParticleSpace and SimulationSpaceNow); read
+  /// it, never keep it: the next emission or simulation changes it.
   const std::vector<Particle>& Particles() const { return particles; }
   /// Maps this system's simulation space to the world with the object's pose as it is now.
   ParticleSpace SimulationSpaceNow() const;

@@ -29,11 +29,6 @@ void ParticleWorld::Unregister(ParticleSystem& system) {
     systems.erase(it);
 }
 
-int ParticleWorld::SystemCount() const {
-  return static_cast<int>(
-      std::count_if(systems.begin(), systems.end(), [](auto* s) { return s != nullptr; }));
-}
-
 void ParticleWorld::OnAfterLateUpdate() {
   const float dt = Time::DeltaTime();
   inFrame = true;

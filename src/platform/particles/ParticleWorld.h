@@ -23,8 +23,6 @@ class ParticleWorld final : public SceneSystem {
 
   void OnAfterLateUpdate() override;
 
-  /// Systems simulated each frame.
-  int SystemCount() const;
   /// Collision queries all systems made in the last simulated frame.
   int LastFrameQueryCount() const { return lastQueries; }
 

@@ -207,6 +207,36 @@ TEST_F(ParticleCollisionTest, TriggersStopParticlesOnlyWhenAskedTo) {
   }
 }
 
+// On its first hit it starts a splash system of its own at the hit and turns the hose off, as a
+// fire that goes out in the middle of the delivery might.
+struct SplashAndShutOff : Behaviour {
+  ParticleSystem* splash = nullptr;
+  void OnParticleCollision(GameObject& hose) override {
+    if (splash) return;
+    std::vector<ParticleCollisionEvent> events;
+    hose.GetComponent<ParticleSystem>()->GetCollisionEvents(GetGameObject(), events);
+    splash = GetScene().CreateGameObject("Splash")->AddComponent<ParticleSystem>();
+    splash->GetSettings().emissionRate = 0.0f;
+    splash->EmitAt(events.at(0).intersection, Vector3::up());
+    hose.SetActive(false);
+  }
+};
+
+TEST_F(ParticleCollisionTest, HandlersMayStartAndStopSystemsWhileHitsAreDelivered) {
+  GameObject* wall = Box("Wall", {0, 1, 10}, {4, 4, 1}, "Buildings");
+  ParticleSystem* hose = Jet(Mask("Buildings"));
+  auto* handler = Add<SplashAndShutOff>(wall);
+  Frames(40);
+  ASSERT_NE(handler->splash, nullptr);
+  EXPECT_FALSE(hose->GetGameObject().ActiveSelf());
+  EXPECT_EQ(hose->ParticleCount(), 0);
+  EXPECT_EQ(hose->CollisionEventCount(), 0) << "its records went with it";
+  ASSERT_EQ(handler->splash->ParticleCount(), 1);
+  EXPECT_NEAR(handler->splash->Particles()[0].position.z, 9.5f, 0.1f);
+  EXPECT_GT(handler->splash->Particles()[0].position.y, 1.0f)
+      << "the new system is simulated from the next frame on";
+}
+
 TEST_F(ParticleCollisionTest, APausedGameReportsNoHits) {
   Box("Wall", {0, 1, 3}, {4, 4, 1}, "Buildings");
   ParticleSystem* hose = Jet(Mask("Buildings"));
