@@ -24,14 +24,19 @@ class ParticleCollisionTest : public ParticleFixture {
   T* Add(GameObject* go) {
     return go->AddComponent<T>();
   }
+  /// A probe on the system's own object, asking it for the records of whatever it hit.
+  ParticleProbe* EmitterProbe(ParticleSystem* system) {
+    auto* probe = Add<ParticleProbe>(&system->GetGameObject());
+    probe->onEmitter = true;
+    return probe;
+  }
 };
 
 TEST_F(ParticleCollisionTest, AJetReportsItsHitsOnABoxAndPassesThroughAMaskedOutOne) {
   GameObject* wall = Box("Wall", {0, 1, 10}, {4, 4, 1}, "Buildings");
   GameObject* car = Box("Car", {0, 1, 5}, {2, 2, 2}, "AIVehicles");  // in the way, but not on the mask
   ParticleSystem* hose = Jet(Mask("Buildings"));
-  auto* emitterProbe = Add<ParticleProbe>(&hose->GetGameObject());
-  emitterProbe->onEmitter = true;
+  auto* emitterProbe = EmitterProbe(hose);
   auto* wallProbe = Add<ParticleProbe>(wall);
   auto* carProbe = Add<ParticleProbe>(car);
   Frames(60);
@@ -109,8 +114,9 @@ TEST_F(ParticleCollisionTest, AHitBouncesDampensOrEndsTheParticle) {
     const char* name;
     float bounce, dampen, lifetimeLoss, minKillSpeed, radius;
     bool survives;
-    float upSpeed;  // m/s after the hit
-    float restsAt;  // height right after the hit
+    float upSpeed;       // m/s after the hit
+    float restsAt;       // height right after the hit
+    bool local = false;  // simulated in the space of an emitter turned on its side, off to one side
   };
   const Case cases[] = {
       {"mirror", 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, true, 10.0f, 0.01f},
@@ -121,10 +127,16 @@ TEST_F(ParticleCollisionTest, AHitBouncesDampensOrEndsTheParticle) {
       {"dies", 1.0f, 0.0f, 1.0f, 0.0f, 0.0f, false, 0.0f, 0.0f},
       {"too slow after it", 0.5f, 0.0f, 0.0f, 6.0f, 0.0f, false, 0.0f, 0.0f},
       {"sphere", 1.0f, 0.0f, 0.0f, 0.0f, 0.5f, true, 10.0f, 0.51f},
+      {"local space", 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, true, 10.0f, 0.01f, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ParticleSystem* s = System({0, 0, 0});
+    if (c.local) {
+      s->GetSettings().simulationSpace = ParticleSystem::SimulationSpace::Local;
+      s->GetTransform().SetPosition({3, 2, 1});
+      s->GetTransform().SetEulerAngles({0, 90, 90});
+    }
     auto& hit = s->GetSettings().collision;
     hit.enabled = true;
     hit.bounce = c.bounce;
@@ -148,8 +160,10 @@ TEST_F(ParticleCollisionTest, AHitBouncesDampensOrEndsTheParticle) {
     ASSERT_EQ(s->ParticleCount(), c.survives ? 1 : 0);
     if (!c.survives) continue;
     const Particle& p = s->Particles()[0];
-    EXPECT_NEAR(p.velocity.y, c.upSpeed, 1e-3f);
-    EXPECT_NEAR(p.position.y, c.restsAt, 1e-3f);
+    const ParticleSpace space = s->SimulationSpaceNow();
+    EXPECT_NEAR(space.VectorToWorld(p.velocity).y, c.upSpeed, 1e-3f);
+    EXPECT_NEAR(space.PointToWorld(p.position).y, c.restsAt, 1e-3f);
+    EXPECT_NEAR(space.PointToWorld(p.position).x, 0.0f, 1e-3f);
     EXPECT_NEAR(p.age, static_cast<float>(frames) * kDt + c.lifetimeLoss * p.lifetime, 1e-3f);
   }
 }
@@ -163,8 +177,7 @@ TEST_F(ParticleCollisionTest, TheHitObjectAndItsBodysObjectBothHearOfIt) {
   door->SetLayer(Layers::NameToLayer("AIVehicles"));
   door->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
   ParticleSystem* hose = Jet(Mask("AIVehicles"));
-  auto* emitterProbe = Add<ParticleProbe>(&hose->GetGameObject());
-  emitterProbe->onEmitter = true;
+  auto* emitterProbe = EmitterProbe(hose);
   auto* carProbe = Add<ParticleProbe>(car);
   auto* doorProbe = Add<ParticleProbe>(door);
   Frames(40);
