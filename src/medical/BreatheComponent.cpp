@@ -1,0 +1,75 @@
+#include "medical/BreatheComponent.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "medical/QTEDraggable.h"
+#include "medical/QTEManager.h"
+#include "medical/QTETrack.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Color.h"
+#include "platform/ui/UISprite.h"
+
+namespace sv {
+
+float BreatheComponent::PropProgress() const { return QTETrack::Fraction(draggingPosition, magnitude); }
+
+void BreatheComponent::Awake() {
+  QTETrack::Setup(origin.Get(), end.Get(), direction, magnitude);
+  if (QTEDraggable* handle = draggable.Get()) handle->Dragged.Subscribe(this, &BreatheComponent::Drag);
+}
+
+void BreatheComponent::OnDestroy() {
+  if (QTEDraggable* handle = draggable.Get()) handle->Dragged.Unsubscribe(this, &BreatheComponent::Drag);
+}
+
+void BreatheComponent::StartComponent(QTEManager& manager) { Open(manager, PromptKind::Move); }
+
+void BreatheComponent::Close() {
+  Hide();
+  progress = 0.0f;
+}
+
+void BreatheComponent::Drag(Vector2 delta) {
+  MoveHandle(QTETrack::Project(GetTransform(), delta, direction));
+}
+
+void BreatheComponent::MoveHandle(float distance) {
+  draggingPosition = std::clamp(draggingPosition + distance, 0.0f, magnitude);
+}
+
+void BreatheComponent::Update() {
+  const float dt = Time::DeltaTime();
+  const QTEInputs keys = Inputs();
+  MoveHandle(QTETrack::Project(GetTransform(), keys.Move, direction) * keyTrackSpeed * magnitude * dt);
+  RefreshKeyLabel();
+
+  targetPosition = 0.5f + 0.5f * std::sin(static_cast<float>(Time::TimeSinceLevelLoad()));
+  QTEDraggable* handle = draggable.Get();
+  if (handle)
+    handle->GetTransform().SetLocalPosition(QTETrack::PointAt(origin.Get(), direction, draggingPosition));
+  Transform* target = targetObject.Get();
+  if (target)
+    target->SetLocalPosition(QTETrack::PointAt(origin.Get(), direction, magnitude * targetPosition));
+
+  const bool onTarget = std::fabs(targetPosition - PropProgress()) < MatchWindow;
+  Tint(handle ? handle->sprite.Get() : nullptr,
+       onTarget ? Color::HSVToRGB(0.5f, 0.5f, 1.0f) : Color::white());
+  progress = onTarget ? progress + dt : std::max(progress - dt, 0.0f);
+  // The marker points back once the handle has passed it.
+  if (target)
+    target->SetLocalRotation(PropProgress() > targetPosition ? Quaternion::Euler(0.0f, 0.0f, 180.0f)
+                                                             : Quaternion::Identity());
+
+  if (progress > WinSeconds) {
+    QTEManager* manager = qteManager.Get();
+    if (manager) manager->FinishQTE();
+    Close();
+    if (manager) manager->PlaySoundAtPlayer(SoundManager::SoundList::AudioFeedback);
+    progress = 0.0f;
+  }
+}
+
+}  // namespace sv
