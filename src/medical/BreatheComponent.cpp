@@ -5,7 +5,6 @@
 
 #include "medical/QTEDraggable.h"
 #include "medical/QTEManager.h"
-#include "medical/QTETrack.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -14,17 +13,6 @@
 
 namespace sv {
 
-float BreatheComponent::PropProgress() const { return QTETrack::Fraction(draggingPosition, magnitude); }
-
-void BreatheComponent::Awake() {
-  QTETrack::Setup(origin.Get(), end.Get(), direction, magnitude);
-  if (QTEDraggable* handle = draggable.Get()) handle->Dragged.Subscribe(this, &BreatheComponent::Drag);
-}
-
-void BreatheComponent::OnDestroy() {
-  if (QTEDraggable* handle = draggable.Get()) handle->Dragged.Unsubscribe(this, &BreatheComponent::Drag);
-}
-
 void BreatheComponent::StartComponent(QTEManager& manager) { Open(manager, PromptKind::Move); }
 
 void BreatheComponent::Close() {
@@ -32,27 +20,16 @@ void BreatheComponent::Close() {
   progress = 0.0f;
 }
 
-void BreatheComponent::Drag(Vector2 delta) {
-  MoveHandle(QTETrack::Project(GetTransform(), delta, direction));
-}
-
-void BreatheComponent::MoveHandle(float distance) {
-  draggingPosition = std::clamp(draggingPosition + distance, 0.0f, magnitude);
-}
-
 void BreatheComponent::Update() {
   const float dt = Time::DeltaTime();
-  const QTEInputs keys = Inputs();
-  MoveHandle(QTETrack::Project(GetTransform(), keys.Move, direction) * keyTrackSpeed * magnitude * dt);
+  ApplyKeys(dt);
   RefreshKeyLabel();
 
   targetPosition = 0.5f + 0.5f * std::sin(static_cast<float>(Time::TimeSinceLevelLoad()));
   QTEDraggable* handle = draggable.Get();
-  if (handle)
-    handle->GetTransform().SetLocalPosition(QTETrack::PointAt(origin.Get(), direction, draggingPosition));
+  if (handle) handle->GetTransform().SetLocalPosition(PointAt(draggingPosition));
   Transform* target = targetObject.Get();
-  if (target)
-    target->SetLocalPosition(QTETrack::PointAt(origin.Get(), direction, magnitude * targetPosition));
+  if (target) target->SetLocalPosition(PointAt(magnitude * targetPosition));
 
   const bool onTarget = std::fabs(targetPosition - PropProgress()) < MatchWindow;
   Tint(handle ? handle->sprite.Get() : nullptr,

@@ -1,10 +1,7 @@
 #include "medical/SlidingComponent.h"
 
-#include <algorithm>
-
 #include "medical/QTEDraggable.h"
 #include "medical/QTEManager.h"
-#include "medical/QTETrack.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -14,17 +11,6 @@
 
 namespace sv {
 
-float SlidingComponent::PropProgress() const { return QTETrack::Fraction(progress, magnitude); }
-
-void SlidingComponent::Awake() {
-  QTETrack::Setup(origin.Get(), end.Get(), direction, magnitude);
-  if (QTEDraggable* handle = draggable.Get()) handle->Dragged.Subscribe(this, &SlidingComponent::Drag);
-}
-
-void SlidingComponent::OnDestroy() {
-  if (QTEDraggable* handle = draggable.Get()) handle->Dragged.Unsubscribe(this, &SlidingComponent::Drag);
-}
-
 void SlidingComponent::StartComponent(QTEManager& manager) { Open(manager, PromptKind::Move); }
 
 void SlidingComponent::Close() {
@@ -32,24 +18,14 @@ void SlidingComponent::Close() {
   progress = 0.0f;
 }
 
-void SlidingComponent::Drag(Vector2 delta) {
-  MoveHandle(QTETrack::Project(GetTransform(), delta, direction));
-}
-
-void SlidingComponent::MoveHandle(float distance) {
-  progress = std::clamp(progress + distance, 0.0f, magnitude);
-}
-
 void SlidingComponent::Update() {
   const float dt = Time::DeltaTime();
   // A key or stick pushing along the track holds the handle as a finger does; letting go releases it.
-  const float push = QTETrack::Project(GetTransform(), Inputs().Move, direction);
-  const bool keyHeld = push > 0.01f || push < -0.01f;
-  MoveHandle(push * keyTrackSpeed * magnitude * dt);
+  const float push = ApplyKeys(dt);
   RefreshKeyLabel();
 
   QTEDraggable* handle = draggable.Get();
-  const bool held = keyHeld || (handle && handle->dragging);
+  const bool held = push > 0.01f || push < -0.01f || (handle && handle->dragging);
   if (!held) {
     if (PropProgress() > WinFraction) {
       QTEManager* manager = qteManager.Get();
@@ -59,7 +35,7 @@ void SlidingComponent::Update() {
     }
     progress -= progress * Mathf::Clamp01(SpringRate * dt);
   }
-  if (handle) handle->GetTransform().SetLocalPosition(QTETrack::PointAt(origin.Get(), direction, progress));
+  if (handle) handle->GetTransform().SetLocalPosition(PointAt(progress));
   const float f = PropProgress();
   Tint(handle ? handle->sprite.Get() : nullptr,
        f > WinFraction ? Color::HSVToRGB(0.5f, (f - WinFraction) / 0.3f, 1.0f) : Color::white());
