@@ -31,10 +31,7 @@ void BreakingComponent::ObjectClicked(bool state) {
   currentSize += TapGrowth;
   QTEManager* manager = qteManager.Get();
   if (manager) manager->PlaySoundAtPlayer(SoundManager::SoundList::AudioFeedback);
-  if (currentSize >= maxSize) {
-    if (manager) manager->FinishQTE();
-    Close();
-  }
+  if (currentSize >= maxSize) Win(false);
 }
 
 void BreakingComponent::Update() {

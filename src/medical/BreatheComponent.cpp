@@ -41,10 +41,7 @@ void BreatheComponent::Update() {
                                                              : Quaternion::Identity());
 
   if (progress > WinSeconds) {
-    QTEManager* manager = qteManager.Get();
-    if (manager) manager->FinishQTE();
-    Close();
-    if (manager) manager->PlaySoundAtPlayer(SoundManager::SoundList::AudioFeedback);
+    Win(true);
     progress = 0.0f;
   }
 }

@@ -44,10 +44,7 @@ void HeartComponent::HeartClicked(bool state) {
     score = 0;
   }
   ShowCharge();
-  if (score >= WinningScore) {
-    if (QTEManager* manager = qteManager.Get()) manager->FinishQTE();
-    Close();
-  }
+  if (score >= WinningScore) Win(false);
 }
 
 void HeartComponent::Update() {

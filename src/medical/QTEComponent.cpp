@@ -21,6 +21,13 @@ void QTEComponent::Tint(UIWidget* widget, Color rgb) {
 
 void QTEComponent::Hide() { GetGameObject().SetActive(false); }
 
+void QTEComponent::Win(bool feedbackSound) {
+  QTEManager* manager = qteManager.Get();
+  if (manager) manager->FinishQTE();
+  Close();
+  if (manager && feedbackSound) manager->PlaySoundAtPlayer(SoundManager::SoundList::AudioFeedback);
+}
+
 QTEInputs QTEComponent::Inputs() const {
   const QTEManager* manager = qteManager.Get();
   return manager ? manager->Inputs() : QTEInputs{};

@@ -37,6 +37,8 @@ class QTEComponent : public Behaviour {
   void Open(QTEManager& manager, PromptKind prompt);
   /// Deactivates the panel object.
   void Hide();
+  /// Won: tells the manager (its subscribers run), closes, then plays AudioFeedback when asked.
+  void Win(bool feedbackSound);
   /// This frame's keys and pad controls (none without a manager).
   QTEInputs Inputs() const;
   /// Brings keyLabel in line with the manager's key names (cheap when nothing changed).

@@ -27,12 +27,7 @@ void SlidingComponent::Update() {
   QTEDraggable* handle = draggable.Get();
   const bool held = push > 0.01f || push < -0.01f || (handle && handle->dragging);
   if (!held) {
-    if (PropProgress() > WinFraction) {
-      QTEManager* manager = qteManager.Get();
-      if (manager) manager->FinishQTE();
-      Close();
-      if (manager) manager->PlaySoundAtPlayer(SoundManager::SoundList::AudioFeedback);
-    }
+    if (PropProgress() > WinFraction) Win(true);
     progress -= progress * Mathf::Clamp01(SpringRate * dt);
   }
   if (handle) handle->GetTransform().SetLocalPosition(PointAt(progress));
