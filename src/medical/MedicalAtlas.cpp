@@ -55,7 +55,7 @@ bool InRoundedBox(float x, float y, float x0, float y0, float x1, float y1, floa
 UIImage Heart() {
   return Draw(128, 112, Color(1.0f, 0.35f, 0.45f), [](float x, float y) {
     // (u² + v² − 1)³ − u² v³ ≤ 0 is the classic heart curve.
-    const float u = (x - 64.0f) / 52.0f, v = (y - 50.0f) / 52.0f;
+    const float u = (x - 64.0f) / 46.0f, v = (y - 51.0f) / 46.0f;
     const float a = u * u + v * v - 1.0f;
     return a * a * a - u * u * v * v * v <= 0.0f ? 1.0f : 0.0f;
   });
@@ -91,6 +91,15 @@ UIImage Charger(int filled) {
   });
 }
 
+/// A disc, or a ring `ring` texels wide, with a texel of margin so the edge is never cut.
+UIImage Disc(int size, float ring) {
+  return Draw(size, size, Color::white(), [size, ring](float x, float y) {
+    const float c = static_cast<float>(size) * 0.5f;
+    const float r = std::hypot(x - c, y - c);
+    return r <= c - 1.0f && (ring <= 0.0f || r >= c - 1.0f - ring) ? 1.0f : 0.0f;
+  });
+}
+
 /// A speaker with sound waves, or crossed out.
 UIImage Speaker(bool muted) {
   return Draw(64, 64, Color::white(), [muted](float x, float y) {
@@ -112,27 +121,30 @@ UIImage Speaker(bool muted) {
 
 }  // namespace
 
-AtlasBuilder::Result MedicalAtlas::Build() {
-  AtlasBuilder builder;
-  builder.Add("Panel", AtlasBuilder::RoundedRect(48, 48, 14), 16, 16, 16, 16);
-  builder.Add("Bar", AtlasBuilder::RoundedRect(32, 16, 8), 8, 8, 8, 8);
-  builder.Add("Circle", AtlasBuilder::Circle(96));
-  builder.Add("Ring", AtlasBuilder::Circle(96, 8));
-  builder.Add("Heart", Heart());
-  builder.Add("Hand", Hand());
-  builder.Add("Arrow", Arrow());
-  for (int i = 0; i <= 3; ++i) builder.Add("Charger" + std::to_string(i), Charger(i));
-  builder.Add("audio", Speaker(false));
-  builder.Add("mute-sound", Speaker(true));
-  return builder.Build(std::string(AtlasName), std::string(TextureName));
+const AtlasBuilder::Result& MedicalAtlas::Get() {
+  static const AtlasBuilder::Result atlas = [] {
+    AtlasBuilder builder;
+    builder.Add("Panel", AtlasBuilder::RoundedRect(48, 48, 14), 16, 16, 16, 16);
+    builder.Add("Bar", AtlasBuilder::RoundedRect(32, 16, 8), 8, 8, 8, 8);
+    builder.Add("Circle", Disc(96, 0.0f));
+    builder.Add("Ring", Disc(96, 8.0f));
+    builder.Add("Heart", Heart());
+    builder.Add("Hand", Hand());
+    builder.Add("Arrow", Arrow());
+    for (int i = 0; i <= 3; ++i) builder.Add("Charger" + std::to_string(i), Charger(i));
+    builder.Add("audio", Speaker(false));
+    builder.Add("mute-sound", Speaker(true));
+    return builder.Build(std::string(AtlasName), std::string(TextureName));
+  }();
+  return atlas;
 }
 
 void MedicalAtlas::Install(UIRoot& root, Scene& scene) {
-  if (root.FindAtlas(AtlasName)) return;
-  AtlasBuilder::Result result = Build();
-  root.AddAtlas(std::move(result.atlas));
+  const AtlasBuilder::Result& atlas = Get();
+  if (!root.FindAtlas(AtlasName)) root.AddAtlas(atlas.atlas);
+  // Handing over the same picture again uploads nothing new.
   if (Renderer* renderer = scene.GetSystem<Renderer>())
-    renderer->SetTexture(std::string(TextureName), result.image);
+    renderer->SetTexture(std::string(TextureName), atlas.image);
 }
 
 }  // namespace sv

@@ -18,10 +18,11 @@ class MedicalAtlas {
   static constexpr std::string_view AtlasName = "Medical";
   static constexpr std::string_view TextureName = "MedicalAtlas";
 
-  /// Draws every picture and packs them.
-  static AtlasBuilder::Result Build();
-  /// Registers the atlas on `root` and its picture with the scene's renderer (when it has one), once
-  /// per root. The panel builders call it; a game without a renderer still gets the sprite shapes.
+  /// Every picture drawn and packed; made on the first call and shared after.
+  static const AtlasBuilder::Result& Get();
+  /// Registers the atlas on `root` (once) and its picture with the scene's renderer, when the scene
+  /// has one. The panel builders call it; call it again if the renderer comes after the panels. A
+  /// game without a renderer still gets the sprite shapes.
   static void Install(UIRoot& root, Scene& scene);
 };
 

@@ -95,7 +95,7 @@ HeartComponent* BuildHeart(GameObject& parent, std::string name) {
   heart->SetInteractive(true);
   auto* clickable = heart->GetGameObject().AddComponent<QTEClickable>();
   UISprite* hand =
-      UIParts::Sprite(*f.panel, "Hand", "Hand", {centre.x + 70, centre.y - 70}, {64, 64}, Color::white(), 3);
+      UIParts::Sprite(*f.panel, "Hand", "Hand", {centre.x + 80, centre.y - 50}, {64, 64}, Color::white(), 3);
   hand->GetTransform().SetLocalEulerAngles({0, 0, 35});
   hand->GetGameObject().SetActive(false);
   UISprite* charger = UIParts::Sprite(*f.panel, "Charger", "Charger0", {200, -25}, {44, 132}, kAccent, 2);
