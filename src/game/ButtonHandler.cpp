@@ -4,8 +4,6 @@
 #include <utility>
 
 #include "game/GameManager.h"
-#include "game/MessagePopupManager.h"
-#include "game/ScreenManager.h"
 #include "game/SensitivityBarHandler.h"
 #include "input/AccelerometerManager.h"
 #include "input/InputManager.h"
@@ -13,6 +11,8 @@
 #include "platform/core/Log.h"
 #include "platform/services/DeviceServices.h"
 #include "platform/ui/UIWidget.h"
+#include "screens/MessagePopupManager.h"
+#include "screens/ScreenManager.h"
 
 namespace sv {
 namespace {

@@ -5,9 +5,6 @@
 #include <utility>
 
 #include "audio/SoundManager.h"
-#include "game/IngameMessageManager.h"
-#include "game/MessagePopupManager.h"
-#include "game/ScreenManager.h"
 #include "input/AccelerometerManager.h"
 #include "input/InputManager.h"
 #include "input/TouchJoystick.h"
@@ -20,6 +17,9 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITweener.h"
 #include "platform/ui/UIWidget.h"
+#include "screens/IngameMessageManager.h"
+#include "screens/MessagePopupManager.h"
+#include "screens/ScreenManager.h"
 
 namespace sv {
 
@@ -73,10 +73,36 @@ void GameManager::Awake() {
   // show/hide requests does not exist in this build.
 }
 
-void GameManager::Start() { StartRoutine("StartRoutine", StartRoutineSteps()); }
+void GameManager::Start() {
+  ListenToSubsystems();
+  StartRoutine("StartRoutine", StartRoutineSteps());
+}
 
 void GameManager::OnDestroy() {
+  StopListening();
   if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::ListenToSubsystems() {
+  listenedToasts = IngameMessageManager::Instance;
+  listenedPopups = MessagePopupManager::Instance;
+  if (IngameMessageManager* toasts = listenedToasts.Get())
+    toasts->MessageShown.Subscribe(this, &GameManager::PlayNotificationBeep);
+  if (MessagePopupManager* popups = listenedPopups.Get())
+    popups->MessageShown.Subscribe(this, &GameManager::PlayNotificationBeep);
+}
+
+void GameManager::StopListening() {
+  if (IngameMessageManager* toasts = listenedToasts.Get())
+    toasts->MessageShown.Unsubscribe(this, &GameManager::PlayNotificationBeep);
+  if (MessagePopupManager* popups = listenedPopups.Get())
+    popups->MessageShown.Unsubscribe(this, &GameManager::PlayNotificationBeep);
+}
+
+// Every toast and every dialog announces itself with the same short beep.
+void GameManager::PlayNotificationBeep() {
+  if (SoundManager* sound = SoundManager::Instance)
+    sound->PlaySound(SoundManager::SoundList::NotificationBeep, 1.0f, 1.0f, false);
 }
 
 Routine GameManager::StartRoutineSteps() {
@@ -425,15 +451,7 @@ void GameManager::SetIngameRepairTrailerButtonFlashState(bool IsFlashing) {
 // ---- the rest --------------------------------------------------------------------------------
 
 float GameManager::GetRotationSensitivity() const {
-  switch (rotationSenstivityMode) {
-    case RotationSensitivityModes::VeryLow: return 0.5f;
-    case RotationSensitivityModes::Low: return 0.75f;
-    case RotationSensitivityModes::Standard: return 1.0f;
-    case RotationSensitivityModes::High: return 1.5f;
-    case RotationSensitivityModes::VeryHigh: return 2.0f;
-    case RotationSensitivityModes::Extreme: return 3.0f;
-  }
-  return 1.0f;
+  return GameState::For(GetScene()).GetRotationSensitivity();
 }
 
 void GameManager::SetMissionDebugMode(bool debugMode) {

@@ -9,15 +9,18 @@
 
 #include "game/FPSTool.h"
 #include "game/GameManagerLinks.h"
-#include "persistence/ControlMethods.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Vector3.h"
+#include "state/ControlMethods.h"
+#include "state/GameState.h"
 
 namespace sv {
 
 class AudioMixer;
+class IngameMessageManager;
+class MessagePopupManager;
 class UILabel;
 class UITweener;
 
@@ -25,14 +28,7 @@ class GameManager : public Behaviour {
  public:
   using ControlMethods = sv::ControlMethods;
 
-  enum class RotationSensitivityModes : int {
-    VeryLow = 0,
-    Low = 1,
-    Standard = 2,
-    High = 3,
-    VeryHigh = 4,
-    Extreme = 5,
-  };
+  using RotationSensitivityModes = sv::RotationSensitivityModes;
 
   using UseToolAction = Delegate<>;
   using UseInteractAction = Delegate<>;
@@ -90,7 +86,6 @@ class GameManager : public Behaviour {
   Ref<UITweener> UnlinkTrailerButtonFlash;
   Ref<UITweener> RepairTrailerButtonFlash;
   bool HasTrailerBeenBroke = false;
-  RotationSensitivityModes rotationSenstivityMode = RotationSensitivityModes::Standard;
 
   /// Asked before the player gets out: false means the driver door is blocked. The on-foot player
   /// answers here (PlayerHandler::CanSpawnAtPosition at the active vehicle's ExitTransform); empty
@@ -163,7 +158,8 @@ class GameManager : public Behaviour {
   void SetIngameUnlinkTrailerButtonFlashState(bool IsFlashing);
   void SetIngameRepairTrailerButtonFlashState(bool IsFlashing);
 
-  /// The drag multiplier of rotationSenstivityMode: 0.5, 0.75, 1, 1.5, 2 or 3; 1 for any other value.
+  /// The drag multiplier of the shared state's rotationSenstivityMode: 0.5, 0.75, 1, 1.5, 2 or 3; 1 for
+  /// any other value.
   float GetRotationSensitivity() const;
   void SetMissionDebugMode(bool debugMode);
   void OpenMoreGamesLink();
@@ -186,6 +182,10 @@ class GameManager : public Behaviour {
   void ApplyStoredSettings();
   static void ReleaseTouchControls();
   static void SetFlashState(UITweener* tween, bool IsFlashing);
+  /// Hears the subsystems' events (toasts, dialogs); once, at start.
+  void ListenToSubsystems();
+  void StopListening();
+  void PlayNotificationBeep();
 
   bool isPaused = false;
   bool isMuted = false;
@@ -194,6 +194,8 @@ class GameManager : public Behaviour {
   int activeMapID = 0;
   bool peopleHitTriggered = false;
   bool quitRequested = false;
+  Ref<IngameMessageManager> listenedToasts;
+  Ref<MessagePopupManager> listenedPopups;
 };
 
 }  // namespace sv

@@ -2,12 +2,12 @@
 
 #include "game/ButtonHandler.h"
 #include "game/GameManager.h"
-#include "game/MessagePopupManager.h"
 #include "game/SensitivityBarHandler.h"
 #include "input/InputManager.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/UISprite.h"
 #include "platform/ui/UITexture.h"
+#include "screens/MessagePopupManager.h"
 
 namespace sv {
 

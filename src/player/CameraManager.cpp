@@ -6,8 +6,6 @@
 #include <string>
 
 #include "audio/SoundManager.h"
-#include "game/IngameMessageManager.h"
-#include "game/ScreenManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
@@ -15,6 +13,8 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Camera.h"
 #include "platform/services/DeviceServices.h"
+#include "screens/IngameMessageManager.h"
+#include "screens/ScreenManager.h"
 #include "vehicles/TrailerController.h"
 #include "vehicles/VehicleData.h"
 #include "vehicles/VehicleManager.h"

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "game/GameManager.h"
-#include "game/IngameMessageManager.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
@@ -13,6 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
+#include "screens/IngameMessageManager.h"
 #include "vehicles/RandomItemSpawner.h"
 #include "vehicles/VehicleManager.h"
 

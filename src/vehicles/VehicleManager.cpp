@@ -3,9 +3,6 @@
 #include <cmath>
 
 #include "game/GameManager.h"
-#include "game/IngameLabelManager.h"
-#include "game/IngameMessageManager.h"
-#include "game/ScreenManager.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -20,6 +17,9 @@
 #include "platform/ui/UIWidget.h"
 #include "platform/vehicle/VehicleAudio.h"
 #include "platform/vehicle/VehicleTireEffects.h"
+#include "screens/IngameLabelManager.h"
+#include "screens/IngameMessageManager.h"
+#include "screens/ScreenManager.h"
 #include "vehicles/SirenHandler.h"
 #include "vehicles/TrailerController.h"
 #include "vehicles/VehicleFormat.h"
@@ -142,8 +142,10 @@ void VehicleManager::Update() {
   VehicleData& active = GetActiveVehicle();
   VehicleHandler* handler = active.CarScript.Get();
   if (handler) {
-    const float s = std::fabs(GetSpeed());
+    const float speed = GetSpeed();
+    const float s = std::fabs(speed);
     DriveDistanceSinceLastFlush += s;
+    if (IngameLabelManager* labels = IngameLabelManager::Instance) labels->ActiveVehicleSpeed = speed;
     if (links.EnableOverrideVelocity || links.DisableOverrideVelocity) {
       const VehicleTireEffects* tyres = handler->SelfVehicleTireEffects.Get();
       const Transform* anchor = active.Camera3rdPersonTransform.Get();
@@ -449,8 +451,10 @@ void VehicleManager::ChangeSirenType(SirenTypes type) {
   VehicleData& active = GetActiveVehicle();
   if (!HasActiveVehicleGotSiren()) type = SirenTypes::None;
   active.ActiveSirenType = type;
-  if (IngameLabelManager* labels = IngameLabelManager::Instance)
+  if (IngameLabelManager* labels = IngameLabelManager::Instance) {
+    labels->ActiveSirenTypeName = SirenTypeName(type);
     labels->UpdateLabel(IngameLabelManager::LabelType::Siren, "");
+  }
   for (VehicleData& v : Vehicles) {
     VehicleAudio* audio = AudioOf(v);
     if (!audio) continue;

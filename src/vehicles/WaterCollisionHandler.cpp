@@ -2,11 +2,11 @@
 
 #include "audio/SoundManager.h"
 #include "game/GameManager.h"
-#include "game/ScreenManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "screens/ScreenManager.h"
 #include "vehicles/VehicleManager.h"
 
 namespace sv {

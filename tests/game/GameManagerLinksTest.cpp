@@ -7,9 +7,6 @@
 #include "GameTestScene.h"
 #include "audio/SoundManager.h"
 #include "game/GameManager.h"
-#include "game/IngameLabelManager.h"
-#include "game/IngameMessageManager.h"
-#include "game/MessagePopupManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMixer.h"
@@ -17,6 +14,9 @@
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "screens/IngameLabelManager.h"
+#include "screens/IngameMessageManager.h"
+#include "screens/MessagePopupManager.h"
 
 namespace sv::test {
 namespace {
@@ -179,21 +179,6 @@ TEST_F(GameManagerLinksTest, PausingMutesTheSirens) {
   gm().SetPausedState(true);
   gm().SetPausedState(false);
   EXPECT_EQ(journal, (std::vector<std::string>{"sirens muted", "sirens on"}));
-}
-
-TEST_F(GameManagerLinksTest, TheHudLabelsReadTheActiveVehicle) {
-  UILabel* speed = game.Child("Speed", game.Screen(ScreenType::Ingame))->AddComponent<UILabel>();
-  UILabel* siren = game.Child("Siren", game.Screen(ScreenType::Ingame))->AddComponent<UILabel>();
-  game.labels->SpeedLabel = speed;
-  game.labels->SirenLabel = siren;
-  game.game->Links.ActiveVehicleSpeed = [] { return -42.6f; };  // reversing reads as a plain speed
-  game.game->Links.ActiveSirenTypeName = [] { return std::string("Wail"); };
-  Start();
-  screens().SetScreen(ScreenType::Ingame, true);
-  game.Frames(1, Dt);
-  EXPECT_EQ(speed->Text(), "[b]Speed:[/b] 43 mph");
-  IngameLabelManager::Instance->UpdateLabel(IngameLabelManager::LabelType::Siren, "");
-  EXPECT_EQ(siren->Text(), "Wail");
 }
 
 // ---- sound -------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/TweenColor.h"
 #include "platform/ui/UISprite.h"
+#include "state/GameState.h"
 
 namespace sv::test {
 namespace {
@@ -508,7 +509,7 @@ TEST(RotationSensitivityTest, EachModeHasItsMultiplierAndAnyOtherValueIsOne) {
   const std::vector<std::pair<int, float>> cases{{0, 0.5f}, {1, 0.75f}, {2, 1.0f}, {3, 1.5f},
                                                  {4, 2.0f}, {5, 3.0f},  {6, 1.0f}, {-1, 1.0f}};
   for (const auto& [mode, multiplier] : cases) {
-    game.game->rotationSenstivityMode = static_cast<M>(mode);
+    GameState::For(game.scene).rotationSenstivityMode = static_cast<M>(mode);
     EXPECT_FLOAT_EQ(game.game->GetRotationSensitivity(), multiplier) << "mode " << mode;
   }
 }

@@ -8,9 +8,6 @@
 #include <string>
 
 #include "game/GameManager.h"
-#include "game/IngameMessageManager.h"
-#include "game/MessagePopupManager.h"
-#include "game/ScreenManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -22,6 +19,9 @@
 #include "platform/ui/UIPanel.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UITweener.h"
+#include "screens/IngameMessageManager.h"
+#include "screens/MessagePopupManager.h"
+#include "screens/ScreenManager.h"
 #include "world/WorldBuilder.h"
 
 namespace sv::test {

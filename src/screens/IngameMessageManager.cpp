@@ -1,13 +1,12 @@
-#include "game/IngameMessageManager.h"
+#include "screens/IngameMessageManager.h"
 
 #include <algorithm>
 
-#include "audio/SoundManager.h"
-#include "game/ScreenManager.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPanel.h"
+#include "screens/ScreenManager.h"
 
 namespace sv {
 
@@ -26,8 +25,7 @@ void IngameMessageManager::OnDestroy() {
 void IngameMessageManager::ShowMessage(std::string_view Message, float TimeUntilFade, float TimeOfFadeInOut,
                                        bool ForceShow) {
   if (!IsMessageVisible || ForceShow) {
-    if (SoundManager* sound = SoundManager::Instance)
-      sound->PlaySound(SoundManager::SoundList::NotificationBeep, 1.0f, 1.0f, false);
+    MessageShown.Invoke();
     if (UIPanel* panel = MessageContainer.Get()) panel->SetAlpha(0.0f);
     if (UILabel* label = MessageLabel.Get()) label->SetText(Message);
     ActiveMessageDisplayTime = 0.0f;

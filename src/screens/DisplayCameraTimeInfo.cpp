@@ -1,4 +1,4 @@
-#include "player/DisplayCameraTimeInfo.h"
+#include "screens/DisplayCameraTimeInfo.h"
 
 #include <array>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "game/SetTitleText.h"
+#include "screens/SetTitleText.h"
 
 #include "platform/ui/UILabel.h"
 

@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "game/QueuedIngameMessageStorage.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
+#include "screens/QueuedIngameMessageStorage.h"
 
 namespace sv {
 
@@ -25,6 +26,8 @@ class IngameMessageManager : public Behaviour {
   Ref<UIPanel> MessageContainer;
   /// The toast text (scene).
   Ref<UILabel> MessageLabel;
+  /// Raised each time a toast starts to show (the game flow sounds the notification beep).
+  Event<> MessageShown;
 
   /// Shows `Message` now when no toast is up or `ForceShow` is set (a forced toast replaces the current
   /// one at once); otherwise queues it, unless a queued toast has exactly the same text.

@@ -4,7 +4,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/ui/UILabel.h"
-#include "player/DisplayCameraTimeInfo.h"
+#include "screens/DisplayCameraTimeInfo.h"
 
 namespace sv {
 namespace {

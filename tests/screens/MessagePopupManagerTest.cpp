@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "GameTestScene.h"
-#include "game/MessagePopupManager.h"
+#include "game/GameTestScene.h"
+#include "screens/MessagePopupManager.h"
 
 namespace sv::test {
 namespace {

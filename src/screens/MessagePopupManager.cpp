@@ -1,8 +1,7 @@
-#include "game/MessagePopupManager.h"
+#include "screens/MessagePopupManager.h"
 
 #include <utility>
 
-#include "audio/SoundManager.h"
 #include "platform/ui/UILabel.h"
 
 namespace sv {
@@ -51,8 +50,7 @@ void MessagePopupManager::ShowMessage(std::string_view Title, std::string_view B
 }
 
 void MessagePopupManager::Open(std::string_view Title, std::string_view Body) {
-  if (SoundManager* sound = SoundManager::Instance)
-    sound->PlaySound(SoundManager::SoundList::NotificationBeep, 1.0f, 1.0f, false);
+  MessageShown.Invoke();
   SetActive(Container, true);
   SetText(TitleLabel, Title);
   SetText(BodyLabel, Body);

@@ -1,13 +1,13 @@
-#include "game/ScreenManager.h"
+#include "screens/ScreenManager.h"
 
 #include <algorithm>
 #include <string>
 
-#include "game/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/UIPanel.h"
 #include "platform/ui/UIRoot.h"
+#include "state/GameState.h"
 
 namespace sv {
 
@@ -102,7 +102,7 @@ ScreenManager::ScreenType ScreenManager::GetTopmostScreen() const {
 }
 
 Vector2 ScreenManager::ConvertToConsistentDrag(Vector2 pixelDelta) const {
-  const float sensitivity = GameManager::Instance ? GameManager::Instance->GetRotationSensitivity() : 1.0f;
+  const float sensitivity = GameState::For(GetScene()).GetRotationSensitivity();
   return {pixelDelta.x / cachedWidth * cachedUIRootWidth * sensitivity,
           pixelDelta.y / cachedHeight * cachedUIRootHeight * sensitivity};
 }

@@ -1,4 +1,4 @@
-#include "player/AdjustAtMinDistance.h"
+#include "screens/AdjustAtMinDistance.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

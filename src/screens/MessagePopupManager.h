@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 
 namespace sv {
@@ -31,6 +32,8 @@ class MessagePopupManager : public Behaviour {
   Ref<UILabel> YesLabel;
   Ref<UILabel> NoLabel;
   Ref<UILabel> OkLabel;
+  /// Raised each time a dialog opens (the game flow sounds the notification beep).
+  Event<> MessageShown;
 
   /// A confirm button captioned "Ok" that calls nothing.
   void ShowMessage(std::string_view Title, std::string_view Body);

@@ -2,9 +2,10 @@
 
 #include <vector>
 
-#include "GameTestScene.h"
-#include "game/ScreenManager.h"
-#include "game/SetTitleText.h"
+#include "game/GameTestScene.h"
+#include "screens/ScreenManager.h"
+#include "screens/SetTitleText.h"
+#include "state/GameState.h"
 
 namespace sv::test {
 namespace {
@@ -135,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Insets, SafeAreaTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct DragCase {
-  GameManager::RotationSensitivityModes mode;
+  RotationSensitivityModes mode;
   float multiplier;
 };
 
@@ -145,7 +146,7 @@ TEST_P(ConsistentDragTest, AWholeScreenDragGivesTheDesignSizeTimesTheSensitivity
   GameTestScene game;
   game.root->SetScreenSize(2000.0f, 1000.0f);
   game.root->SetDesignSize(1280.0f, 720.0f);
-  game.game->rotationSenstivityMode = GetParam().mode;
+  GameState::For(game.scene).rotationSenstivityMode = GetParam().mode;
   game.Activate();
   const Vector2 whole = ScreenManager::Instance->ConvertToConsistentDrag({2000.0f, 1000.0f});
   EXPECT_FLOAT_EQ(whole.x, 1280.0f * GetParam().multiplier);
@@ -155,7 +156,7 @@ TEST_P(ConsistentDragTest, AWholeScreenDragGivesTheDesignSizeTimesTheSensitivity
   EXPECT_FLOAT_EQ(part.y, 180.0f * GetParam().multiplier);
 }
 
-using M = GameManager::RotationSensitivityModes;
+using M = RotationSensitivityModes;
 INSTANTIATE_TEST_SUITE_P(Modes, ConsistentDragTest,
                          ::testing::Values(DragCase{M::Standard, 1.0f}, DragCase{M::VeryLow, 0.5f},
                                            DragCase{M::Extreme, 3.0f}, DragCase{static_cast<M>(9), 1.0f}));

@@ -1,11 +1,10 @@
-#include "game/IngameLabelManager.h"
+#include "screens/IngameLabelManager.h"
 
 #include <cmath>
 
-#include "game/GameManager.h"
-#include "game/ScreenManager.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/UILabel.h"
+#include "screens/ScreenManager.h"
 
 namespace sv {
 
@@ -23,7 +22,7 @@ std::string IngameLabelManager::SpeedText(float speedMph) {
   return "[b]Speed:[/b] " + std::to_string(Mathf::RoundToInt(std::fabs(speedMph))) + " mph";
 }
 
-void IngameLabelManager::Update() {
+void IngameLabelManager::LateUpdate() {
   if (!ScreenManager::Instance || !ScreenManager::Instance->IsIngame()) return;
   if (!SpeedLabelManualUpdate && SpeedLabel) UpdateLabel(LabelType::Speed, "");
   if (!SirenLabelManualUpdate && SirenLabel) UpdateLabel(LabelType::Siren, "");
@@ -36,15 +35,7 @@ void IngameLabelManager::UpdateLabel(LabelType Label, std::string_view ForceLabe
     label->SetText(ForceLabel);
     return;
   }
-  // The vehicles sit above this folder; the game manager's links reach them. Without vehicles nothing
-  // moves and no siren sounds.
-  const GameManagerLinks* links = GameManager::Instance ? &GameManager::Instance->Links : nullptr;
-  if (Label == LabelType::Speed) {
-    const float speed = links && links->ActiveVehicleSpeed ? links->ActiveVehicleSpeed() : 0.0f;
-    label->SetText(SpeedText(speed));
-  } else {
-    label->SetText(links && links->ActiveSirenTypeName ? links->ActiveSirenTypeName() : "None");
-  }
+  label->SetText(Label == LabelType::Speed ? SpeedText(ActiveVehicleSpeed) : ActiveSirenTypeName);
 }
 
 }  // namespace sv

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "GameTestScene.h"
-#include "game/IngameMessageManager.h"
+#include "game/GameTestScene.h"
 #include "platform/core/Time.h"
+#include "screens/IngameMessageManager.h"
 
 namespace sv::test {
 namespace {

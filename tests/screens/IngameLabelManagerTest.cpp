@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "GameTestScene.h"
-#include "game/IngameLabelManager.h"
+#include "game/GameTestScene.h"
+#include "screens/IngameLabelManager.h"
 
 namespace sv::test {
 namespace {
@@ -61,6 +61,17 @@ TEST_F(LabelTest, OnlyTheSpeedLabelIsRefreshedEachFrameAndOnlyInGame) {
   game.Frames(1);
   EXPECT_EQ(speed->Text(), "kept");
   EXPECT_EQ(siren->Text(), "None");
+}
+
+TEST_F(LabelTest, TheLabelsShowWhatTheVehicleManagerReports) {
+  IngameLabelManager& labels = *IngameLabelManager::Instance;
+  labels.ActiveVehicleSpeed = -42.6f;  // reversing reads as a plain speed
+  labels.ActiveSirenTypeName = "Wail";
+  ScreenManager::Instance->SetScreen(ScreenType::Ingame, true);
+  game.Frames(1);
+  EXPECT_EQ(speed->Text(), "[b]Speed:[/b] 43 mph");
+  labels.UpdateLabel(IngameLabelManager::LabelType::Siren, "");
+  EXPECT_EQ(siren->Text(), "Wail");
 }
 
 }  // namespace

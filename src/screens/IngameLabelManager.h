@@ -1,5 +1,6 @@
 #pragma once
-// Keeps the speed and siren labels of the HUD up to date while the in-game screen is in front.
+// Keeps the speed and siren labels of the HUD up to date while the in-game screen is in front. The
+// vehicle manager keeps the values they show current; the labels themselves know no vehicle.
 
 #include <string>
 #include <string_view>
@@ -24,6 +25,10 @@ class IngameLabelManager : public Behaviour {
   /// When set, the label changes only through UpdateLabel, not every frame.
   bool SpeedLabelManualUpdate = false;
   bool SirenLabelManualUpdate = true;
+  /// What the computed texts show: the active vehicle's signed speed (mph) and its siren type's name.
+  /// Written by the vehicle manager; 0 and "None" while there is none.
+  float ActiveVehicleSpeed = 0.0f;
+  std::string ActiveSirenTypeName = "None";
 
   /// Writes `ForceLabel` into the label, or with an empty `ForceLabel` the computed text: the speed
   /// in mph, or the name of the active vehicle's siren type.
@@ -34,7 +39,8 @@ class IngameLabelManager : public Behaviour {
 
  protected:
   void Awake() override;
-  void Update() override;
+  /// After every Update, so the labels show this frame's values.
+  void LateUpdate() override;
   void OnDestroy() override;
 };
 

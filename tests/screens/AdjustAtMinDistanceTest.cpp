@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Scene.h"
-#include "player/AdjustAtMinDistance.h"
+#include "screens/AdjustAtMinDistance.h"
 
 namespace sv {
 namespace {
