@@ -9,6 +9,10 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputDevice.h"
 #include "platform/math/Mathf.h"
+#include "platform/services/DeviceServices.h"
+#include "screens/MessagePopupManager.h"
+#include "screens/ScreenManager.h"
+#include "state/GameState.h"
 
 namespace sv {
 
@@ -122,7 +126,7 @@ void InputManager::DetectControllers() {
 
 void InputManager::CheckTelevisionWarning(bool noDevices) {
   if (!noDevices || hasGaveControllerWarning) return;
-  if (!links.IsAndroidTVBuild || !links.IsAndroidTVBuild()) return;
+  if (!GameState::For(GetScene()).IsAndroidTVBuild) return;
   hasGaveControllerWarning = true;
   ShowPopup(
       "No Input Device Connected!",
@@ -131,11 +135,7 @@ void InputManager::CheckTelevisionWarning(bool noDevices) {
   const std::string text =
       "Logged " + std::to_string(Mathf::RoundToInt(static_cast<float>(Time::RealtimeSinceStartup()))) +
       " seconds after app start!";
-  if (links.ReportAnalyticsEvent) {
-    links.ReportAnalyticsEvent("TV Build No Input Devices", text);
-  } else {
-    Log::Info("analytics: TV Build No Input Devices: " + text);
-  }
+  Analytics::Event("TV Build No Input Devices", {{"text", text}});
 }
 
 void InputManager::SwitchMode() {
@@ -166,18 +166,20 @@ void InputManager::SetControllerActiveState(bool IsActive) {
   isControllerActive = IsActive;
   if (IsActive) {
     ShowToast("Now using " + mainController.RefName + " for game input!");
-    if (links.SetControllerUIMode) links.SetControllerUIMode();
-    if (links.IsControlSelectShowing && links.IsControlSelectShowing() && links.ShowIngameScreen)
-      links.ShowIngameScreen();
+    ControllerActiveChanged.Invoke(true);
+    // The pad answers an open control question.
+    ScreenManager* screens = ScreenManager::Instance;
+    if (screens && screens->IsScreenActive(ScreenManager::ScreenType::ControlSelect))
+      screens->SetScreen(ScreenManager::ScreenType::Ingame, true);
     return;
   }
   ShowToast(isControllerAvailable ? "Now using touch for game input!"
                                   : "Controller disconnected! Now using touch for game input!");
-  if (links.SetTouchUIMode) links.SetTouchUIMode();
+  ControllerActiveChanged.Invoke(false);
 }
 
 bool InputManager::IsControllerInUse() {
-  if (links.IsAndroidTVBuild && links.IsAndroidTVBuild()) return true;
+  if (GameState::For(GetScene()).IsAndroidTVBuild) return true;
   for (const ButtonMapping& mapping : ButtonMap) {
     const std::string_view name = mapping.RefName;
     if (Contains(name, "trigger") || name == "btn_select" || name == "btn_start") continue;
@@ -381,20 +383,15 @@ std::vector<std::string> InputManager::GetConnectedJoystickNames() const {
 
 void InputManager::ShowKeyboardControlHelpPopup() { ShowPopup(kKeyboardHelpTitle, kKeyboardHelpBody); }
 
+// Without a dialog in the scene (a headless tool, a test) the player's message still reaches the log.
 void InputManager::ShowPopup(std::string_view title, std::string_view body) {
-  if (links.ShowMessagePopup) {
-    links.ShowMessagePopup(title, body);
+  if (MessagePopupManager* popups = MessagePopupManager::Instance) {
+    popups->ShowMessage(title, body);
     return;
   }
   Log::Info("input: popup: " + std::string(title) + ": " + std::string(body));
 }
 
-void InputManager::ShowToast(std::string_view text) {
-  if (links.ShowSystemToast) {
-    links.ShowSystemToast(text);
-    return;
-  }
-  Log::Info("input: toast: " + std::string(text));
-}
+void InputManager::ShowToast(std::string_view text) { SystemToast::Show(text); }
 
 }  // namespace sv

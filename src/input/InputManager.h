@@ -2,7 +2,7 @@
 // The one place the game asks for player input. It merges the on-screen touch controls (virtual axes
 // written with SetAxis), the platform's named axes (keyboard and remote keys), and game controllers found
 // by their reported names, through the button table. Once per frame it detects controllers, decides
-// between controller and touch play, switches the HUD and tells the player.
+// between controller and touch play, tells the player and raises ControllerActiveChanged for the HUD.
 //
 // Reads only the installed platform input device (Input::Current()). Values of mapped controls are cached
 // from their first read in a frame until the next per-frame step, and the pressed-once queries keep one
@@ -18,8 +18,8 @@
 #include "input/ButtonMapping.h"
 #include "input/ControllerData.h"
 #include "input/InputData.h"
-#include "input/InputManagerLinks.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/input/KeyCode.h"
 
 namespace sv {
@@ -64,8 +64,9 @@ class InputManager : public Behaviour {
   static constexpr int kExecutionOrder = -1000;
   int ExecutionOrder() const override { return kExecutionOrder; }
 
-  /// Installs the ways to reach the game flow and the player (see InputManagerLinks).
-  void SetLinks(InputManagerLinks value) { links = std::move(value); }
+  /// Play switched to a game controller (true) or back to touch (false); raised after the toast, before
+  /// an open control question gives way to the in-game screen. The flow lays the HUD out for it.
+  Event<bool> ControllerActiveChanged;
 
   bool IsControllerAvailable() const { return isControllerAvailable; }
   bool IsControllerActive() const { return isControllerActive; }
@@ -118,7 +119,7 @@ class InputManager : public Behaviour {
   /// Rebuilds ConnectedControllers from the platform's names; MainController is chosen by the next
   /// per-frame pass.
   void RefreshControllers();
-  /// Switches between controller play (true) and touch play, with the HUD and a toast.
+  /// Switches between controller play (true) and touch play, with a toast and ControllerActiveChanged.
   void SetControllerActiveState(bool IsActive);
   /// True on the television build; otherwise when a non-trigger control other than start and select
   /// reads non-zero this frame.
@@ -151,7 +152,6 @@ class InputManager : public Behaviour {
   void ShowPopup(std::string_view title, std::string_view body);
   void ShowToast(std::string_view text);
 
-  InputManagerLinks links;
   bool isControllerAvailable = false;
   bool isControllerActive = false;
   ControllerData mainController;

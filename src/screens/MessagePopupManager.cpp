@@ -50,10 +50,10 @@ void MessagePopupManager::ShowMessage(std::string_view Title, std::string_view B
 }
 
 void MessagePopupManager::Open(std::string_view Title, std::string_view Body) {
-  MessageShown.Invoke();
   SetActive(Container, true);
   SetText(TitleLabel, Title);
   SetText(BodyLabel, Body);
+  MessageShown.Invoke();
 }
 
 void MessagePopupManager::ShowStandardMessage(std::string_view Title, std::string_view Body,

@@ -1,7 +1,8 @@
 #pragma once
 // The few facts about the running game that every subsystem may read: the map in use, driving or
-// walking, paused, how the player steers and which hand the HUD is laid out for. The game flow
-// (GameManager) writes them; a subsystem reads them here instead of reaching up into the flow. One
+// walking, paused, how the player steers and which hand the HUD is laid out for, whether a patient is
+// aboard. The game flow (GameManager) writes most of them; a subsystem reads them here instead of
+// reaching up into the flow or across into another subsystem. One
 // lives with each scene, so every scene (and every test) starts from the defaults.
 
 #include "platform/core/Scene.h"
@@ -42,6 +43,9 @@ class GameState : public SceneSystem {
   bool ForceVehicleBrakes = false;
   /// Set the first time a trailer breaks in this run.
   bool HasTrailerBeenBroke = false;
+  /// A patient rides in the ambulance (the jobs set it when loading and delivering one); a crash then
+  /// costs the patient time.
+  bool PersonIsInAmbulance = false;
   RotationSensitivityModes rotationSenstivityMode = RotationSensitivityModes::Standard;
 
   /// The drag multiplier of rotationSenstivityMode: 0.5, 0.75, 1, 1.5, 2 or 3; 1 for any other value.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "game/GameManager.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
@@ -13,6 +12,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
 #include "screens/IngameMessageManager.h"
+#include "state/GameState.h"
 #include "vehicles/RandomItemSpawner.h"
 #include "vehicles/VehicleManager.h"
 
@@ -138,13 +138,15 @@ void TrailerController::OnTrailerBreak(float /*breakForce*/) {
 
   if (VehicleManager* manager = VehicleManager::Instance) manager->SetTrailerRepairButton(true);
 
-  GameManager* game = GameManager::Instance;
-  if (game && !game->HasTrailerBeenBroke) {
-    game->HasTrailerBeenBroke = true;
+  GameState& state = GameState::For(GetScene());
+  const bool first = !state.HasTrailerBeenBroke;
+  if (first) {
+    state.HasTrailerBeenBroke = true;
     if (IngameMessageManager* toasts = IngameMessageManager::Instance)
       toasts->ShowMessage(kRepairToast, 5.0f, 1.0f, true);
-    game->SetIngameRepairTrailerButtonFlashState(true);
   }
+  // The flow flashes the repair button the first time.
+  if (VehicleManager* manager = VehicleManager::Instance) manager->TrailerTorn.Invoke(first);
 
   // Without the trailer the vehicle has less grip to put down and is held to a lower top speed.
   VehicleController* towing = ConnectedVehicleController.Get();

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "game/GameManager.h"
 #include "input/InputManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -14,6 +13,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleDamage.h"
 #include "platform/vehicle/VehicleTireEffects.h"
+#include "state/GameState.h"
 #include "vehicles/DrivingInput.h"
 #include "vehicles/TrailerController.h"
 #include "vehicles/VehicleManager.h"
@@ -85,9 +85,9 @@ void VehicleHandler::SetAmbulanceDriver(bool state) {
 void VehicleHandler::ShowHumanById(int id) {
   Transform* parent = stretcherPosition.Get();
   VehicleManager* manager = VehicleManager::Instance;
-  if (!parent || !manager || !manager->Links().FindInjuredPeople || !manager->Links().CopyObject) return;
-  for (GameObject* person : manager->Links().FindInjuredPeople(id))
-    if (person) manager->Links().CopyObject(*person, *parent);
+  if (!parent || !manager) return;
+  for (const VehicleManager::PatientLook& look : manager->PatientLooks)
+    if (look.InjuredPersonIndex == id && look.Look) look.Look(GetScene(), parent);
 }
 
 void VehicleHandler::HideHumans() {
@@ -155,13 +155,13 @@ void VehicleHandler::Update() {
 void VehicleHandler::ApplyDrivingInput() {
   VehicleController* controller = SelfVehicleController.Get();
   if (!controller) return;
-  GameManager* game = GameManager::Instance;
+  GameState& state = GameState::For(GetScene());
   Rigidbody* body = SelfRigidbody.Get();
-  if (!game || !game->IsInVehicleMode() || game->ForceVehicleBrakes) {
+  if (!state.IsInVehicleMode || state.ForceVehicleBrakes) {
     controller->SetBrake(1.0f);
     controller->SetHandbrake(1.0f);
     if (body) body->SetDrag(3.0f);
-    if (game) game->ForceVehicleBrakes = false;
+    state.ForceVehicleBrakes = false;
     return;
   }
   if (body) body->SetDrag(0.0f);
@@ -179,18 +179,13 @@ void VehicleHandler::ApplyDrivingInput() {
 }
 
 void VehicleHandler::CheckWrapAround() {
-  GameManager* game = GameManager::Instance;
-  if (!game || game->ActiveMapID() != 0 || MapSize <= 0.0f) return;
+  if (GameState::For(GetScene()).ActiveMapID != 0 || MapSize <= 0.0f) return;
   const float h = MapSize * 0.5f;
   const Vector3 p = GetTransform().Position();
   if (!(p.x >= h || p.z <= -h || p.x <= -h || p.z >= h)) return;
   auto shift = [&](float v) { return v > h ? -MapSize : (v < -h ? MapSize : 0.0f); };
   const Vector3 offset{shift(p.x), 0.0f, shift(p.z)};
-  VehicleManager* manager = VehicleManager::Instance;
-  if (manager && manager->Links().SeamlessTeleport)
-    manager->Links().SeamlessTeleport(offset);
-  else
-    game->SeamlessTeleport(offset);
+  if (VehicleManager* manager = VehicleManager::Instance) manager->LeftPlayArea.Invoke(offset);
 }
 
 void VehicleHandler::FlipVehicle() {

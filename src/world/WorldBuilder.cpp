@@ -10,7 +10,6 @@
 #include "audio/SoundManager.h"
 #include "game/ButtonHandler.h"
 #include "game/GameManager.h"
-#include "game/GameManagerLinks.h"
 #include "game/ScreenOptionHighlightHandler.h"
 #include "game/SensitivityBarHandler.h"
 #include "input/AccelerometerManager.h"
@@ -36,7 +35,6 @@
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UISlider.h"
 #include "platform/ui/UISprite.h"
-#include "player/CameraLinks.h"
 #include "player/CameraManager.h"
 #include "screens/IngameLabelManager.h"
 #include "screens/IngameMessageManager.h"
@@ -49,7 +47,6 @@
 #include "vehicles/WaterDetectionHandler.h"
 #include "world/CityBuilder.h"
 #include "world/CityLayout.h"
-#include "world/GameLinks.h"
 #include "world/TouchPointerSource.h"
 #include "world/VehicleModel.h"
 #include "world/WorldContent.h"
@@ -330,62 +327,27 @@ void WireManagers(GameObject& managers, const std::vector<GameObject*>& screens,
   labels->SirenLabel = One<UILabel>(b, "IngameLabelManager.SirenLabel");
 
   auto* game = managers.AddComponent<GameManager>();
-  game->ButtonControlsContainer = OneObject(b, "GameManager.ButtonControlsContainer");
-  game->TiltControlsContainer = OneObject(b, "GameManager.TiltControlsContainer");
-  game->ToolsPanel = OneObject(b, "GameManager.ToolsPanel");
-  game->swapMissionDebugButton = OneObject(b, "GameManager.swapMissionDebugButton");
-  game->HandedModeLabel = One<UILabel>(b, "GameManager.HandedModeLabel");
-  game->BikeSelectFlash = One<UITweener>(b, "GameManager.BikeSelectFlash");
-  game->RespawnButtonFlash = One<UITweener>(b, "GameManager.RespawnButtonFlash");
-  game->UnlinkTrailerButtonFlash = One<UITweener>(b, "GameManager.UnlinkTrailerButtonFlash");
-  game->RepairTrailerButtonFlash = One<UITweener>(b, "GameManager.RepairTrailerButtonFlash");
-  game->VehicleModeUI = All(b, "GameManager.VehicleModeUI");
-  game->WalkingModeUI = All(b, "GameManager.WalkingModeUI");
-  game->RightHandedObjects = All(b, "GameManager.RightHandedObjects");
-  game->LeftHandedObjects = All(b, "GameManager.LeftHandedObjects");
-  game->ControllerInputDisableObjects = All(b, "GameManager.ControllerInputDisableObjects");
-  game->ControllerInputEnableObjects = All(b, "GameManager.ControllerInputEnableObjects");
+  game->Hud.ButtonControlsContainer = OneObject(b, "GameManager.ButtonControlsContainer");
+  game->Hud.TiltControlsContainer = OneObject(b, "GameManager.TiltControlsContainer");
+  game->Hands.ToolsPanel = OneObject(b, "GameManager.ToolsPanel");
+  game->Hud.swapMissionDebugButton = OneObject(b, "GameManager.swapMissionDebugButton");
+  game->Hud.HandedModeLabel = One<UILabel>(b, "GameManager.HandedModeLabel");
+  game->Hud.BikeSelectFlash = One<UITweener>(b, "GameManager.BikeSelectFlash");
+  game->Hud.RespawnButtonFlash = One<UITweener>(b, "GameManager.RespawnButtonFlash");
+  game->Hud.UnlinkTrailerButtonFlash = One<UITweener>(b, "GameManager.UnlinkTrailerButtonFlash");
+  game->Hud.RepairTrailerButtonFlash = One<UITweener>(b, "GameManager.RepairTrailerButtonFlash");
+  game->Hud.VehicleModeUI = All(b, "GameManager.VehicleModeUI");
+  game->Hud.WalkingModeUI = All(b, "GameManager.WalkingModeUI");
+  game->Hud.RightHandedObjects = All(b, "GameManager.RightHandedObjects");
+  game->Hud.LeftHandedObjects = All(b, "GameManager.LeftHandedObjects");
+  game->Hud.ControllerInputDisableObjects = All(b, "GameManager.ControllerInputDisableObjects");
+  game->Hud.ControllerInputEnableObjects = All(b, "GameManager.ControllerInputEnableObjects");
   for (GameObject* map : maps) game->MapObjects.emplace_back(map);
   for (Transform* spawn : spawns) game->SpawnPositions.emplace_back(spawn);
 
-  // Button clicks sound through the sound manager, once the scene has one.
-  game->Links.PlayAudioFeedback = [](Vector3 position) {
-    if (SoundManager::Instance)
-      SoundManager::Instance->PlaySound(SoundManager::SoundList::AudioFeedback, position, 1.0f, 1.0f, false);
-  };
-
   auto* input = managers.AddComponent<InputManager>();
   input->ButtonMap = std::move(buttonMap);
-  InputManagerLinks links;
-  links.IsAndroidTVBuild = [] { return GameManager::Instance && GameManager::Instance->IsAndroidTVBuild; };
-  links.SetControllerUIMode = [] {
-    if (GameManager::Instance) GameManager::Instance->SetControllerUIMode();
-  };
-  links.SetTouchUIMode = [] {
-    if (GameManager::Instance) GameManager::Instance->SetTouchUIMode();
-  };
-  links.IsControlSelectShowing = [] {
-    return ScreenManager::Instance &&
-           ScreenManager::Instance->IsScreenActive(ScreenManager::ScreenType::ControlSelect);
-  };
-  links.ShowIngameScreen = [] {
-    if (ScreenManager::Instance) ScreenManager::Instance->SetScreen(ScreenManager::ScreenType::Ingame, true);
-  };
-  links.ShowMessagePopup = [](std::string_view title, std::string_view body) {
-    if (MessagePopupManager::Instance) MessagePopupManager::Instance->ShowMessage(title, body);
-  };
-  links.ShowSystemToast = [](std::string_view text) { SystemToast::Show(text); };
-  links.ReportAnalyticsEvent = [](std::string_view name, std::string_view text) {
-    Analytics::Event(name, {{"text", std::string(text)}});
-  };
-  input->SetLinks(std::move(links));
-
-  auto* tilt = managers.AddComponent<AccelerometerManager>();
-  tilt->WantsTiltSteering = [] {
-    const GameManager* gm = GameManager::Instance;
-    return gm && gm->SelectedControlMethod == GameManager::ControlMethods::Tilt && gm->IsInVehicleMode() &&
-           ScreenManager::Instance && ScreenManager::Instance->IsIngame();
-  };
+  managers.AddComponent<AccelerometerManager>();
   // The on-foot player, the tools and the menu model join once the player and the models are built here.
 }
 
@@ -420,8 +382,8 @@ SoundManager* BuildSoundManager(Scene& scene, const GameServices& services) {
   return sound;
 }
 
-/// The vehicle manager with the roster's vehicles and its HUD widgets, and the camera manager; both
-/// linked to the game manager (the camera's links go in before the vehicle manager's are set).
+/// The vehicle manager with the roster's vehicles and its HUD widgets, and the camera manager. They and
+/// the game manager hear each other's events from their first frame on.
 void WireDriving(Scene& scene, GameObject& managers, const std::vector<VehicleRosterEntry>& roster,
                  const GameServices& services, Camera& mainCamera, const Bindings& b, GameWorld& world) {
   auto* vehicles = managers.AddComponent<VehicleManager>();
@@ -441,6 +403,7 @@ void WireDriving(Scene& scene, GameObject& managers, const std::vector<VehicleRo
   vehicles->RepairTrailerButton = OneObject(b, "VehicleManager.RepairTrailerButton");
   vehicles->UnlinkTrailerButton = OneObject(b, "VehicleManager.UnlinkTrailerButton");
   vehicles->AngryComment = OneObject(b, "VehicleManager.AngryComment");
+  vehicles->TrailerControls = OneObject(b, "VehicleManager.TrailerControls");
 
   // The trailer buttons call the vehicle manager directly; the button dispatch has no action for them.
   const Ref<VehicleManager> ref(vehicles);
@@ -461,13 +424,6 @@ void WireDriving(Scene& scene, GameObject& managers, const std::vector<VehicleRo
   camera->UnderwaterUIOverlay = OneObject(b, "CameraManager.UnderwaterUIOverlay");
   GameObject* sky = scene.CreateGameObject("Skybox");
   camera->SkyboxTransform = &sky->GetTransform();
-
-  GameManager* game = managers.GetComponent<GameManager>();
-  VehicleManagerLinks vehicleLinks;
-  LinkCamera(*camera, game->Links, vehicleLinks);
-  LinkCameraCalls(*camera, game->Links);
-  vehicles->SetLinks(std::move(vehicleLinks));
-  LinkVehicles(*vehicles, game->Links, OneObject(b, "VehicleManager.TrailerControls"));
 
   world.Vehicles = vehicles;
   world.Camera = camera;

@@ -59,11 +59,11 @@ TEST_F(GameManagerTest, TheStartAppliesTheStoredControlsAndHandLayoutAndSavesThe
   GameObject* right = game.Child("Right", game.Screen(ScreenType::Ingame));
   GameObject* left = game.Child("Left", game.Screen(ScreenType::Ingame));
   UILabel* handed = game.Child("Handed", game.Screen(ScreenType::Ingame))->AddComponent<UILabel>();
-  game.game->ButtonControlsContainer = buttons;
-  game.game->TiltControlsContainer = tilt;
-  game.game->RightHandedObjects = {right};
-  game.game->LeftHandedObjects = {left};
-  game.game->HandedModeLabel = handed;
+  game.game->Hud.ButtonControlsContainer = buttons;
+  game.game->Hud.TiltControlsContainer = tilt;
+  game.game->Hud.RightHandedObjects = {right};
+  game.game->Hud.LeftHandedObjects = {left};
+  game.game->Hud.HandedModeLabel = handed;
   SettingsStore stored;
   stored.ControlMethod = ControlMethods::Tilt;
   stored.IsRightHanded = false;
@@ -71,10 +71,10 @@ TEST_F(GameManagerTest, TheStartAppliesTheStoredControlsAndHandLayoutAndSavesThe
   StoreSettings(stored);
 
   Start();
-  EXPECT_EQ(gm().SelectedControlMethod, ControlMethods::Tilt);
+  EXPECT_EQ(gm().SelectedControlMethod(), ControlMethods::Tilt);
   EXPECT_FALSE(buttons->ActiveSelf());
   EXPECT_TRUE(tilt->ActiveSelf());
-  EXPECT_FALSE(gm().IsRightHandedMode);
+  EXPECT_FALSE(gm().IsRightHandedMode());
   EXPECT_FALSE(right->ActiveSelf());
   EXPECT_TRUE(left->ActiveSelf());
   EXPECT_EQ(handed->Text(), "Switch to right handed mode");
@@ -310,8 +310,8 @@ INSTANTIATE_TEST_SUITE_P(Settings, ControlQuestionTest,
 TEST_F(GameManagerTest, ChoosingAControlMethodClosesTheQuestion) {
   GameObject* buttons = game.Child("Buttons", game.Screen(ScreenType::Ingame));
   GameObject* tilt = game.Child("Tilt", game.Screen(ScreenType::Ingame));
-  game.game->ButtonControlsContainer = buttons;
-  game.game->TiltControlsContainer = tilt;
+  game.game->Hud.ButtonControlsContainer = buttons;
+  game.game->Hud.TiltControlsContainer = tilt;
   Start();
   screens().SetScreen(ScreenType::Ingame, true);
   screens().SetScreen(ScreenType::ControlSelect, false);
@@ -365,10 +365,10 @@ class VehicleModeTest : public GameManagerTest {
     tools = game.Child("ToolsPanel", hud);
     medKit = game.scene.CreateGameObject("MedKit");
     stretcher = game.scene.CreateGameObject("Stretcher");
-    game.game->VehicleModeUI = {driving};
-    game.game->WalkingModeUI = {walking};
-    game.game->ToolsPanel = tools;
-    game.game->Tools = {{FPSToolType::STRETCHER, stretcher}, {FPSToolType::MED_KIT, medKit}};
+    game.game->Hud.VehicleModeUI = {driving};
+    game.game->Hud.WalkingModeUI = {walking};
+    game.game->Hands.ToolsPanel = tools;
+    game.game->Hands.Tools = {{FPSToolType::STRETCHER, stretcher}, {FPSToolType::MED_KIT, medKit}};
     Start();
     screens().SetScreen(ScreenType::Ingame, true);
   }
@@ -391,22 +391,8 @@ TEST_F(VehicleModeTest, DrivingAndWalkingShowTheirOwnInterfaces) {
   EXPECT_TRUE(driving->ActiveSelf());
   EXPECT_FALSE(walking->ActiveSelf());
   EXPECT_FALSE(tools->ActiveSelf());
-  EXPECT_EQ(gm().SelectedTool, FPSToolType::NONE);
+  EXPECT_EQ(gm().SelectedTool(), FPSToolType::NONE);
   EXPECT_FALSE(medKit->ActiveSelf());
-}
-
-TEST_F(VehicleModeTest, ABlockedDoorKeepsThePlayerInTheVehicleWithAToast) {
-  gm().SetVehicleMode(true);
-  gm().CanExitVehicle = [] { return false; };
-  gm().SetVehicleMode(false);
-  EXPECT_TRUE(gm().IsInVehicleMode());
-  EXPECT_TRUE(driving->ActiveSelf());
-  EXPECT_FALSE(walking->ActiveSelf());
-  EXPECT_EQ(game.toastLabel->Text(), "Driver door blocked! Cannot get out of vehicle here.");
-  EXPECT_TRUE(IngameMessageManager::Instance->IsShowingMessage());
-  gm().CanExitVehicle = [] { return true; };
-  gm().SetVehicleMode(false);
-  EXPECT_FALSE(gm().IsInVehicleMode());
 }
 
 TEST_F(VehicleModeTest, TheTopControllerButtonSwitchesOnlyWithTheHudInFront) {
@@ -427,7 +413,7 @@ TEST_F(VehicleModeTest, CarDestroyedPutsAWalkingPlayerBackInTheVehicle) {
 TEST_F(VehicleModeTest, SelectingAToolShowsOnlyThatToolAndClosesThePanel) {
   tools->SetActive(true);
   gm().SelectToolByType(FPSToolType::STRETCHER);
-  EXPECT_EQ(gm().SelectedTool, FPSToolType::STRETCHER);
+  EXPECT_EQ(gm().SelectedTool(), FPSToolType::STRETCHER);
   EXPECT_TRUE(stretcher->ActiveSelf());
   EXPECT_FALSE(medKit->ActiveSelf());
   EXPECT_FALSE(tools->ActiveSelf());
@@ -466,11 +452,11 @@ TEST_F(VehicleModeTest, ToolAndInteractEventsReachTheirListenersUntilTheyLeave) 
 
 TEST_F(GameManagerTest, AUserToggleOfTheHandLayoutIsSavedButACodeChangeIsNot) {
   UILabel* handed = game.Child("Handed", game.Screen(ScreenType::Ingame))->AddComponent<UILabel>();
-  game.game->HandedModeLabel = handed;
+  game.game->Hud.HandedModeLabel = handed;
   Start();
   EXPECT_EQ(handed->Text(), "Switch to left handed mode");
   gm().ToggleHandedMode();
-  EXPECT_FALSE(gm().IsRightHandedMode);
+  EXPECT_FALSE(gm().IsRightHandedMode());
   EXPECT_EQ(handed->Text(), "Switch to right handed mode");
   EXPECT_FALSE(ReadStoredSettings().IsRightHanded);
   gm().SetHandedMode(true, false);
@@ -487,7 +473,7 @@ TEST_F(GameManagerTest, AStoppedFlashRewindsDisablesAndTurnsTheButtonBlack) {
   tween->to = Color(1.0f, 0.0f, 0.0f, 1.0f);
   tween->SetStyle(UITweener::Style::PingPong);
   tween->SetEnabled(false);
-  game.game->BikeSelectFlash = tween;
+  game.game->Hud.BikeSelectFlash = tween;
   Start();
   game.Screen(ScreenType::Ingame)->SetActive(true);
   gm().SetIngameBikeSelectFlashState(true);
@@ -546,7 +532,7 @@ TEST_F(GameManagerTest, ThePersonalisationScreenOpensOverOthersAndContinuingShow
 TEST_F(GameManagerTest, TheMissionDebugSwitchShowsItsButton) {
   GameObject* swap = game.Child("Swap", game.Screen(ScreenType::Ingame));
   swap->SetActive(false);
-  game.game->swapMissionDebugButton = swap;
+  game.game->Hud.swapMissionDebugButton = swap;
   Start();
   gm().SetMissionDebugMode(true);
   EXPECT_TRUE(swap->ActiveSelf());

@@ -5,6 +5,7 @@
 
 #include "VehicleGameFixture.h"
 #include "platform/core/Layers.h"
+#include "state/GameState.h"
 #include "vehicles/CollisionDetector.h"
 
 namespace sv::test {
@@ -20,8 +21,8 @@ class CrashReport : public VehicleGame {
     Start();
     EnterDriving(position);
     detector = Active().Container->AddComponent<CollisionDetector>();
-    detector->Links.PersonIsInAmbulance = [this] { return patientAboard; };
-    detector->Links.Damage = [this] { ++damage; };
+    GameState::For(game.scene).PersonIsInAmbulance = patientAboard;
+    vehicles->CrashedWithPatient.Add([this] { ++damage; });
   }
   /// A 60 kg box tagged `tag` dropped onto the roof.
   GameObject* DropOnRoof(const std::string& tag) {

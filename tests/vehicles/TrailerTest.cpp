@@ -28,13 +28,13 @@ TEST_F(TrailerGame, OnlyTheFirstTearInARunShowsTheRepairHintAndFlashesTheButton)
   GameObject* flashObject = game.scene.CreateGameObject("RepairFlash");
   auto* flash = flashObject->AddComponent<TweenAlpha>();
   flash->SetEnabled(false);
-  game.game->RepairTrailerButtonFlash = flash;
+  game.game->Hud.RepairTrailerButtonFlash = flash;
   StartTowing(0);
-  ASSERT_FALSE(game.game->HasTrailerBeenBroke);
+  ASSERT_FALSE(game.game->HasTrailerBeenBroke());
 
   Tear();
   ASSERT_TRUE(Trailer().IsTrailerBroken());
-  EXPECT_TRUE(game.game->HasTrailerBeenBroke);
+  EXPECT_TRUE(game.game->HasTrailerBeenBroke());
   EXPECT_TRUE(game.toasts->IsShowingMessage());
   EXPECT_EQ(game.toastLabel->Text(), kRepairToast);
   EXPECT_TRUE(flash->Enabled());

@@ -91,7 +91,7 @@ TEST_F(VehicleDriving, BrakeCancelledInTheSameFrameHoldsOnce) {
   EXPECT_FLOAT_EQ(Controller().Handbrake(), 1.0f);  // the flag set once before the cancel
   Frames(1);
   EXPECT_FLOAT_EQ(Controller().Handbrake(), 0.0f);
-  EXPECT_FALSE(game.game->ForceVehicleBrakes);
+  EXPECT_FALSE(game.game->ForceVehicleBrakes());
 }
 
 TEST_F(VehicleDriving, WrapsAroundTheFirstMapKeepingItsMotion) {

@@ -81,7 +81,7 @@ TEST_F(Registry, ReachingAThresholdInGameShowsOneToastPerVehicle) {
   GameObject* button = game.scene.CreateGameObject("BikeSelectButton");
   auto* flash = button->AddComponent<TweenColor>();
   flash->SetEnabled(false);
-  game.game->BikeSelectFlash = flash;
+  game.game->Hud.BikeSelectFlash = flash;
   Start({Entry("Ambulance"), Locked("Pickup", 5, 0, 0)});
   EnterDriving();
   Frames(20);

@@ -252,7 +252,7 @@ TEST_F(ControlsWalkTest, TheHudMirrorsForTheLeftHandAndTiltShowsOnlyPedals) {
   const float rightHandJoystick = left("ButtonControls/PedalsRight/Joystick");
   const float rightHandSiren = left("TouchActions/ActionsRight/SirenButton");
   Click("Ingame/SafeArea/HandedModeButton");
-  EXPECT_FALSE(GameManager::Instance->IsRightHandedMode);
+  EXPECT_FALSE(GameManager::Instance->IsRightHandedMode());
   Frames(1);
   EXPECT_FALSE(Find(driving + "ButtonControls/PedalsRight")->ActiveSelf());
   EXPECT_TRUE(Find(driving + "ButtonControls/PedalsLeft")->ActiveSelf());

@@ -281,7 +281,7 @@ TEST_F(GameWiringTest, GettingOutBrakesAndPlaysTheExitSoundAndGettingInTheEnterS
   // The parked vehicle is held: every axis frozen and the brakes on.
   EXPECT_EQ(active().SelfRigidbody->Constraints(), RigidbodyConstraints::FreezeAll);
   Frames(1);
-  EXPECT_TRUE(gm().ForceVehicleBrakes || vehicles().brakeSeconds > 0.0f);
+  EXPECT_TRUE(gm().ForceVehicleBrakes() || vehicles().brakeSeconds > 0.0f);
   device.PressKey(KeyCode::W);
   const Vector3 parked = VehiclePosition();
   Frames(50);

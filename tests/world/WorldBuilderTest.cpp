@@ -191,7 +191,7 @@ TEST_F(WorldTest, TheHudsHandLayoutAndFlashesComeFromTheLayout) {
 
   UITweener* flash = Find("Ingame/SafeArea/BikeSelectButton")->GetComponent<UITweener>();
   ASSERT_NE(flash, nullptr);
-  EXPECT_EQ(gm().BikeSelectFlash.Get(), flash);
+  EXPECT_EQ(gm().Hud.BikeSelectFlash.Get(), flash);
   EXPECT_FALSE(flash->Enabled());
   gm().SetIngameBikeSelectFlashState(true);
   EXPECT_TRUE(flash->Enabled());

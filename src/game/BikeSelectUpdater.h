@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "game/BikeSelection.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
-#include "vehicles/BikeSelection.h"
 
 namespace sv {
 

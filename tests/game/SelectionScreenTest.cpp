@@ -1,12 +1,12 @@
 // The vehicle-selection screen: the header, each card's figures and bars, the unlock hints, the lock
 // overlay, and the flashing select button stopped when the screen opens.
 
-#include "VehicleGameFixture.h"
+#include "game/BikeSelectUpdater.h"
+#include "game/DisplayMilesDriven.h"
 #include "platform/ui/TweenColor.h"
 #include "platform/ui/UILabel.h"
-#include "vehicles/BikeSelectUpdater.h"
-#include "vehicles/DisplayMilesDriven.h"
 #include "vehicles/VehicleFormat.h"
+#include "vehicles/VehicleGameFixture.h"
 
 namespace sv::test {
 namespace {
@@ -114,7 +114,7 @@ TEST_F(SelectionScreen, RemainingTimeOfADayOrMoreKeepsItsWholeHours) {
 TEST_F(SelectionScreen, OpeningStopsTheFlashingSelectButton) {
   GameObject* button = game.scene.CreateGameObject("BikeSelectButton");
   auto* flash = button->AddComponent<TweenColor>();
-  game.game->BikeSelectFlash = flash;
+  game.game->Hud.BikeSelectFlash = flash;
   Build({Card("Ambulance", 30, 1, 0, 0, 0)});
   game.game->SetIngameBikeSelectFlashState(true);
   ASSERT_TRUE(flash->Enabled());

@@ -1,4 +1,4 @@
-#include "vehicles/DisplayMilesDriven.h"
+#include "game/DisplayMilesDriven.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/UILabel.h"

@@ -1,4 +1,4 @@
-#include "vehicles/BikeSelectUpdater.h"
+#include "game/BikeSelectUpdater.h"
 
 #include "game/GameManager.h"
 #include "platform/math/Mathf.h"
