@@ -15,7 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
-#include "vehicles/ObjectTemplate.h"
+#include "props/ObjectTemplate.h"
 #include "vehicles/VehicleData.h"
 
 namespace sv {

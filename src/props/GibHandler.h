@@ -5,7 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "vehicles/ObjectTemplate.h"
+#include "props/ObjectTemplate.h"
 
 namespace sv {
 

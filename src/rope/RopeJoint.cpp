@@ -1,11 +1,11 @@
-#include "vehicles/RopeJoint.h"
+#include "rope/RopeJoint.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
-#include "vehicles/RopeHandler.h"
+#include "rope/RopeHandler.h"
 
 namespace sv {
 
@@ -23,8 +23,8 @@ void RopeJoint::OnEnable() {
     if (Rigidbody* body = SelfRigidbody.Get()) body->SetIsKinematic(true);
     return;
   }
-  if (RopeHandler* rope = RopeHandler::Instance; rope && rope->PlayerPosition)
-    GetTransform().SetPosition(rope->PlayerPosition());
+  if (RopeHandler* rope = RopeHandler::Instance)
+    if (const Transform* player = rope->PlayerTransform.Get()) GetTransform().SetPosition(player->Position());
   CanBeRopeAligned = true;
   AlignToGround();
 }

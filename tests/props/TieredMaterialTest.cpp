@@ -5,7 +5,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
-#include "vehicles/TieredMaterial.h"
+#include "props/TieredMaterial.h"
 
 namespace sv {
 namespace {

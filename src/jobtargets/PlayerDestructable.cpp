@@ -1,6 +1,6 @@
-#include "vehicles/PlayerDestructable.h"
+#include "jobtargets/PlayerDestructable.h"
 
-#include "vehicles/BurstEffect.h"
+#include "props/BurstEffect.h"
 
 namespace sv {
 

@@ -12,8 +12,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "vehicles/RopeHandler.h"
-#include "vehicles/RopeJoint.h"
+#include "rope/RopeHandler.h"
+#include "rope/RopeJoint.h"
 
 namespace sv::test {
 namespace {
@@ -41,7 +41,9 @@ class Rope : public ::testing::Test {
     GameObject* handler = scene.CreateGameObject("Rope");
     handler->SetActive(false);
     rope = handler->AddComponent<RopeHandler>();
-    rope->PlayerPosition = [] { return Vector3{3.0f, 0.9f, 4.0f}; };
+    Transform* player = &scene.CreateGameObject("Player")->GetTransform();
+    player->SetPosition({3.0f, 0.9f, 4.0f});
+    rope->PlayerTransform = player;
     for (int i = 0; i < 3; ++i) {
       GameObject* point = scene.CreateGameObject("RopePoint" + std::to_string(i), &handler->GetTransform());
       point->SetLayer(Layers::NameToLayer("Trailer"));  // not ground: the height ray passes it

@@ -1,4 +1,4 @@
-#include "vehicles/TieredMaterial.h"
+#include "props/TieredMaterial.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/render/GraphicsTier.h"

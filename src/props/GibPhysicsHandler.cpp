@@ -1,4 +1,4 @@
-#include "vehicles/GibPhysicsHandler.h"
+#include "props/GibPhysicsHandler.h"
 
 namespace sv {
 

@@ -1,4 +1,4 @@
-#include "vehicles/BurstEffect.h"
+#include "props/BurstEffect.h"
 
 #include "platform/core/GameObject.h"
 

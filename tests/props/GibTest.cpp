@@ -11,8 +11,8 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "vehicles/GibHandler.h"
-#include "vehicles/GibPhysicsHandler.h"
+#include "props/GibHandler.h"
+#include "props/GibPhysicsHandler.h"
 
 namespace sv::test {
 namespace {

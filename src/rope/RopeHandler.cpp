@@ -1,4 +1,4 @@
-#include "vehicles/RopeHandler.h"
+#include "rope/RopeHandler.h"
 
 #include "platform/core/Layers.h"
 #include "platform/core/Transform.h"

@@ -1,11 +1,11 @@
-#include "vehicles/GibHandler.h"
+#include "props/GibHandler.h"
 
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
-#include "vehicles/BurstEffect.h"
+#include "props/BurstEffect.h"
 
 namespace sv {
 

@@ -1,11 +1,12 @@
-#include "vehicles/AmbulanceDestructable.h"
+#include "jobtargets/AmbulanceDestructable.h"
 
 #include <cmath>
 
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "vehicles/BurstEffect.h"
+#include "platform/render/Camera.h"
+#include "props/BurstEffect.h"
 #include "vehicles/VehicleManager.h"
 
 namespace sv {
@@ -34,7 +35,8 @@ void AmbulanceDestructable::Update() {
   GameObject* marker = pointer.Get();
   if (!marker || !marker->ActiveInHierarchy()) return;
   Transform& t = marker->GetTransform();
-  if (MainCameraPosition) t.LookAt(MainCameraPosition(), Vector3::down());
+  // Without a main camera the pointer keeps its heading.
+  if (const Camera* camera = Camera::Main()) t.LookAt(camera->GetTransform().Position(), Vector3::down());
   Vector3 p = t.Position();
   p.y += std::cos(static_cast<float>(Time::TimeSinceLevelLoad())) * Time::DeltaTime();
   t.SetPosition(p);

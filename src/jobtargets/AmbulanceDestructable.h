@@ -3,8 +3,6 @@
 // body drives into its trigger it bursts: the model goes, the burst effect plays, the ambulance is
 // thrown back and held on its brakes for a second, and listeners (the job step) are told once.
 
-#include <functional>
-
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
@@ -24,8 +22,6 @@ class AmbulanceDestructable : public Behaviour {
   bool exploded = false;
   /// Told once per burst.
   Event<> OnDestroyed;
-  /// World position of the main camera; empty leaves the pointer's heading alone.
-  std::function<Vector3()> MainCameraPosition;
 
   /// Intact again: not exploded, model shown.
   void CleanUp();

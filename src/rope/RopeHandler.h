@@ -3,7 +3,6 @@
 // The points themselves (RopeJoint) follow their anchors or hang between their neighbours.
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -25,8 +24,9 @@ class RopeHandler : public Behaviour {
   float CurRopeDistance = 0.0f;
   /// Layers the free points settle on (the on-foot player's ground layers).
   uint32_t GroundLayers = 0;
-  /// Where the player stands; a free point starts there. Empty: it starts where it is.
-  std::function<Vector3()> PlayerPosition;
+  /// The player holding the rope; a free point starts where the player stands. Empty: it starts where
+  /// it is (scene).
+  Ref<Transform> PlayerTransform;
 
   /// The line through the points (world metres) as of the last frame; the rope's line renderer
   /// shows these.

@@ -1,11 +1,12 @@
 // The ramming target through Bullet: only the active vehicle's body bursts it, once until it is
 // cleaned up; the vehicle is thrown back and held on its brakes for about a second.
 
-#include "VehicleGameFixture.h"
+#include "jobtargets/AmbulanceDestructable.h"
+#include "jobtargets/PlayerDestructable.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Time.h"
-#include "vehicles/AmbulanceDestructable.h"
-#include "vehicles/PlayerDestructable.h"
+#include "platform/render/Camera.h"
+#include "vehicles/VehicleGameFixture.h"
 
 namespace sv::test {
 namespace {
@@ -95,7 +96,10 @@ TEST_F(RammingTarget, PointerFacesTheCameraUpsideDownAndBobs) {
   marker->GetTransform().SetPosition({0.0f, 5.0f, 20.0f});
   target->pointer = marker;
   const Vector3 camera{0.0f, 8.0f, 0.0f};
-  target->MainCameraPosition = [camera] { return camera; };
+  GameObject* mainCamera = game.scene.CreateGameObject("Main Camera");
+  mainCamera->SetTag("MainCamera");
+  mainCamera->GetTransform().SetPosition(camera);
+  mainCamera->AddComponent<Camera>();
   float lastY = marker->GetTransform().Position().y;
   for (int i = 0; i < 20; ++i) {
     Frames(1);
