@@ -89,9 +89,8 @@ void ChangeControls(ButtonHandler&) {
 void SelectControls(ControlMethods chosen) {
   Game([chosen](GameManager& g) { g.SetControlMethod(chosen); });
   if (SaveDataManager* save = SaveDataManager::Instance) {
-    save->PlayerAnalytics.HasSelectedControls = true;
-    save->PlayerSettings.ControlMethod = chosen;
-    save->SaveData();
+    save->SetHasSelectedControls(true);
+    save->SetControlMethod(chosen);
   }
   SetScreen(ScreenType::Ingame, true);
   Calibrate();
@@ -130,9 +129,8 @@ void ToggleDoors(ButtonHandler&) {
 }
 
 void ToggleMuteHeartrateMonitor(ButtonHandler&) {
-  // Saved with the next settings save, not here.
   if (SaveDataManager* save = SaveDataManager::Instance)
-    save->PlayerSettings.HeartrateSoundEnabled = !save->PlayerSettings.HeartrateSoundEnabled;
+    save->SetHeartrateSoundEnabled(!save->PlayerSettings.HeartrateSoundEnabled);
   // HeartrateMonitor::RefreshSoundAndIcon() joins here once the heart-rate monitor exists.
 }
 

@@ -417,10 +417,8 @@ void GameManager::SetControllerUIMode() { Hud.ShowTouchControls(false); }
 void GameManager::SetHandedMode(bool WantRightHandedMode, bool IsUserAction) {
   State().IsRightHandedMode = WantRightHandedMode;
   Hud.ShowHandedMode(WantRightHandedMode);
-  if (IsUserAction && SaveDataManager::Instance) {
-    SaveDataManager::Instance->PlayerSettings.IsRightHanded = WantRightHandedMode;
-    SaveDataManager::Instance->SaveSingle(SaveDataManager::SaveDataTypes::SavedData_Settings);
-  }
+  if (IsUserAction && SaveDataManager::Instance)
+    SaveDataManager::Instance->SetIsRightHanded(WantRightHandedMode);
 }
 
 // ---- flashing hints --------------------------------------------------------------------------

@@ -278,10 +278,7 @@ void VehicleManager::OnVehicleChanged(int NewVehicleId, bool ChangePos) {
         SpawnVehicle(&Vehicles[static_cast<size_t>(NewVehicleId)], container->GetTransform().Position(),
                      container->GetTransform().Rotation());
   }
-  if (SaveDataManager* save = SaveDataManager::Instance) {
-    save->PlayerAnalytics.LastSelectedVehicleID = NewVehicleId;
-    save->SaveSingle(SaveDataManager::SaveDataTypes::SavedData_Analytics);
-  }
+  if (SaveDataManager* save = SaveDataManager::Instance) save->SetLastSelectedVehicleID(NewVehicleId);
   ChangeSirenType(SirenTypes::None);
   if (UIWidget* widget = SirenWidget.Get()) widget->SetAlpha(IsActiveVehicleSirenOn() ? 1.0f : 0.75f);
   if (VehicleHandler* handler = GetActiveVehicle().CarScript.Get())

@@ -303,10 +303,12 @@ TEST_F(ButtonHandlerTest, TheHeartRateMuteIsStoredWithTheNextSettingsSave) {
   ASSERT_TRUE(StoredSettings().HeartrateSoundEnabled);
   MakeButton(BT::ToggleMuteHeartrateMonitor)->CallEvent();
   EXPECT_FALSE(game.save->PlayerSettings.HeartrateSoundEnabled);
+  game.Frame();
   EXPECT_TRUE(StoredSettings().HeartrateSoundEnabled);
 
   gm().SetPausedState(true);
   MakeButton(BT::UnPauseGame)->CallEvent();
+  game.Frame();
   EXPECT_FALSE(StoredSettings().HeartrateSoundEnabled);
 }
 
@@ -321,6 +323,7 @@ TEST_F(ButtonHandlerTest, UnpauseShowsTheHudSavesTheSensitivityAndTakesTheTiltAs
   EXPECT_FALSE(gm().IsPaused());
   EXPECT_TRUE(Topmost(ScreenType::Ingame));
   EXPECT_FALSE(game.Screen(ScreenType::Pause)->ActiveSelf());
+  game.Frame();
   EXPECT_FLOAT_EQ(StoredSettings().RotationSensitivity, 72.0f);
   // The pose held when unpausing now reads as lying flat.
   const Vector3 neutral = tilt->GetAngle(true);
@@ -342,6 +345,7 @@ TEST_P(ControlChoiceTest, AppliesTheMethodSavesBothRecordsAndResumes) {
   game.screenManager->SetScreen(ScreenType::ControlSelect, true);
   gm().SetPausedState(true);
   MakeButton(GetParam().button)->CallEvent();
+  game.Frame();
   EXPECT_EQ(gm().SelectedControlMethod(), GetParam().method);
   EXPECT_EQ(StoredSettings().ControlMethod, GetParam().method);
   EXPECT_TRUE(StoredAnalytics().HasSelectedControls);
@@ -442,6 +446,7 @@ TEST_F(ButtonHandlerTest, HandedModeFlipsAndIsSaved) {
   ASSERT_TRUE(gm().IsRightHandedMode());
   MakeButton(BT::ToggleHandedMode)->CallEvent();
   EXPECT_FALSE(gm().IsRightHandedMode());
+  game.Frame();
   EXPECT_FALSE(StoredSettings().IsRightHanded);
 }
 

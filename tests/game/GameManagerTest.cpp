@@ -458,9 +458,11 @@ TEST_F(GameManagerTest, AUserToggleOfTheHandLayoutIsSavedButACodeChangeIsNot) {
   gm().ToggleHandedMode();
   EXPECT_FALSE(gm().IsRightHandedMode());
   EXPECT_EQ(handed->Text(), "Switch to right handed mode");
+  game.Frames(1, Dt);  // saved as the frame ends
   EXPECT_FALSE(ReadStoredSettings().IsRightHanded);
   gm().SetHandedMode(true, false);
   EXPECT_EQ(handed->Text(), "Switch to left handed mode");
+  game.Frames(1, Dt);
   EXPECT_FALSE(ReadStoredSettings().IsRightHanded);
   EXPECT_FALSE(SaveDataManager::Instance->PlayerSettings.IsRightHanded);
 }
