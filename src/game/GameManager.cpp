@@ -54,10 +54,10 @@ bool GameManager::IsControllerActive() {
 void GameManager::ReleaseTouchControls() {
   if (TouchJoystick::Instance) TouchJoystick::Instance->ResetPosition();
   if (InputManager* input = InputManager::Instance) {
-    input->SetAxis("Vertical_TouchInput", 0.0f);
-    input->SetAxis("Lean_TouchInput", 0.0f);
-    input->SetAxis("Horizontal_TouchInput", 0.0f);
-    input->SetAxis("Acceleration", 0.0f);
+    input->SetAxis(NamedAxis::Vertical_TouchInput, 0.0f);
+    input->SetAxis(NamedAxis::Lean_TouchInput, 0.0f);
+    input->SetAxis(NamedAxis::Horizontal_TouchInput, 0.0f);
+    input->SetAxis(NamedAxis::Acceleration, 0.0f);
   }
 }
 
@@ -367,8 +367,8 @@ void GameManager::SetVehicleMode(bool WantVehicleMode) {
   if (InputManager* input = InputManager::Instance) {
     // The pedal still held from before the switch must not drive the vehicle or the player on.
     input->BlockAcceleration = true;
-    input->SetAxis("Vertical_TouchInput", 0.0f);
-    input->SetAxis("Horizontal_TouchInput", 0.0f);
+    input->SetAxis(NamedAxis::Vertical_TouchInput, 0.0f);
+    input->SetAxis(NamedAxis::Horizontal_TouchInput, 0.0f);
   }
 }
 

@@ -47,7 +47,7 @@ void AccelerometerManager::Update() {
   if (!WantsTiltSteering()) return;
   InputManager* input = InputManager::Instance;
   if (!input || input->IsControllerActive()) return;
-  input->SetAxis("Horizontal_TouchInput", GetAngle(false).x);
+  input->SetAxis(NamedAxis::Horizontal_TouchInput, GetAngle(false).x);
 }
 
 }  // namespace sv

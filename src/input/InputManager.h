@@ -8,14 +8,16 @@
 // from their first read in a frame until the next per-frame step, and the pressed-once queries keep one
 // flag each, so the first caller in the frame of a press sees it and later callers do not.
 
-#include <functional>
+#include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "input/ButtonMapping.h"
+#include "input/ControlId.h"
 #include "input/ControllerData.h"
 #include "input/InputData.h"
 #include "platform/core/Component.h"
@@ -78,8 +80,10 @@ class InputManager : public Behaviour {
   }
   float LastMenuNavigation() const { return lastMenuNavigation; }
 
-  /// The value of one mapped control this frame (0 for a name without an entry). Keys read 1 or 0;
-  /// axes read −1..1; several sources give the largest value (signed).
+  /// The value of one mapped control this frame (0 for a control without an entry). Keys read 1 or 0;
+  /// axes read −1..1; several sources give the largest value (signed). The game's own queries go by id;
+  /// a name of the table is resolved to its id first.
+  float GetControllerInputValue(ControlId id);
   float GetControllerInputValue(std::string_view ButtonName);
 
   /// Forward input −1..1 (negative is backward).
@@ -103,10 +107,13 @@ class InputManager : public Behaviour {
   bool GetRightBumperButton();
 
   /// Writes a virtual axis (added to the platform axis of that name when read).
+  void SetAxis(NamedAxis Axis, float Value);
   void SetAxis(std::string_view AxisName, float Value);
   /// The virtual value alone, 0 when never written.
+  float GetExtraAxisVal(NamedAxis Axis) const;
   float GetExtraAxisVal(std::string_view AxisName) const;
   /// Platform axis (smoothed / raw) plus the virtual value, clamped to −1..1.
+  float GetAxis(NamedAxis Axis) const;
   float GetAxis(std::string_view AxisName) const;
   float GetAxisRaw(std::string_view AxisName) const;
 
@@ -144,8 +151,12 @@ class InputManager : public Behaviour {
  private:
   static InputDevice& Device();
   const ButtonMapping* FindMapping(std::string_view name) const;
-  bool Pressed(std::string_view name) { return GetControllerInputValue(name) > 0.0f; }
-  float TouchExtraPart(MovementType Type, std::string_view extraAxis, std::string_view touchAxis) const;
+  const ButtonMapping* FindMapping(ControlId id) const;
+  float ReadMapping(const ButtonMapping& mapping) const;
+  bool Pressed(ControlId id) { return GetControllerInputValue(id) > 0.0f; }
+  float TouchExtraPart(MovementType Type, NamedAxis extraAxis, NamedAxis touchAxis) const;
+  /// The InputExtra entry of a named axis, or null.
+  InputData* ExtraOf(NamedAxis axis) const;
   void DetectControllers();
   void CheckTelevisionWarning(bool noDevices);
   void SwitchMode();
@@ -158,6 +169,11 @@ class InputManager : public Behaviour {
   std::vector<ControllerData> connectedControllers;
   bool hasGaveControllerWarning = false;
   std::map<std::string, float, std::less<>> controllerInputCache;
+  /// This frame's value of each control, once read.
+  std::array<std::optional<float>, kControlCount> controlCache{};
+  /// Where each named axis stands in InputExtra (−1: not written), as of InputExtra's size then.
+  mutable std::array<int, kNamedAxisCount> extraSlots{};
+  mutable size_t extraSlotsFor = static_cast<size_t>(-1);
   float lastMenuNavigation = 0.0f;
   bool lastMenuConfirm = false;
   bool lastBackscreenKey = false;

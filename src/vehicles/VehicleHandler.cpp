@@ -158,8 +158,11 @@ void VehicleHandler::ApplyDrivingInput() {
   GameState& state = GameState::For(GetScene());
   Rigidbody* body = SelfRigidbody.Get();
   if (!state.IsInVehicleMode || state.ForceVehicleBrakes) {
-    controller->SetBrake(1.0f);
-    controller->SetHandbrake(1.0f);
+    // Held on both brakes; steering and throttle stay as they were.
+    DrivingInputs held = controller->Inputs();
+    held.Brake = 1.0f;
+    held.Handbrake = 1.0f;
+    controller->SetInputs(held);
     if (body) body->SetDrag(3.0f);
     state.ForceVehicleBrakes = false;
     return;
@@ -171,11 +174,7 @@ void VehicleHandler::ApplyDrivingInput() {
     steer = input->GetHorizontalTurn(InputManager::MovementType::Both);
     acc = input->GetAcceleration(InputManager::MovementType::Both);
   }
-  const DrivingInputs in = MapDrivingInput(acc, steer, controller->ForwardSpeed());
-  controller->SetSteering(in.Steering);
-  controller->SetThrottle(in.Throttle);
-  controller->SetBrake(in.Brake);
-  controller->SetHandbrake(in.Handbrake);
+  controller->SetInputs(MapDrivingInput(acc, steer, controller->ForwardSpeed()));
 }
 
 void VehicleHandler::CheckWrapAround() {

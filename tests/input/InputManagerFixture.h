@@ -119,6 +119,7 @@ inline ButtonMapping KeyControl(std::string name, KeyCode key) {
     m.TypeOf(static_cast<ButtonMapColumn>(c)) = InputType::Key;
     m.KeysOf(static_cast<ButtonMapColumn>(c)) = {MappedKey::Keyboard(key)};
   }
+  m.Resolve();
   return m;
 }
 
@@ -129,6 +130,7 @@ inline ButtonMapping AxisControl(std::string name, std::vector<std::string> axes
     m.TypeOf(static_cast<ButtonMapColumn>(c)) = InputType::Axis;
     m.AxesOf(static_cast<ButtonMapColumn>(c)) = axes;
   }
+  m.Resolve();
   return m;
 }
 

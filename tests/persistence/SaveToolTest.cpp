@@ -10,8 +10,8 @@
 
 #include "persistence/GoldenStoredText.h"
 #include "persistence/SaveDataManager.h"
-#include "platform/core/GameObject.h"
 #include "platform/content/ContentValue.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/prefs/PrefsStore.h"
 

@@ -32,7 +32,8 @@ float FloatFromJson(const ContentValue& v, const std::string& key) {
 
 int32_t Int32FromJson(const ContentValue& v, const std::string& key) {
   const double d = v.IsNumber() ? v.Number(-kAnyNumber, kAnyNumber) : 0.5;
-  if (d != std::floor(d) || d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max())
+  if (d != std::floor(d) || d < std::numeric_limits<int32_t>::min() ||
+      d > std::numeric_limits<int32_t>::max())
     v.Fail("'" + key + "' must be a 32-bit integer");
   return static_cast<int32_t>(d);
 }
@@ -74,7 +75,8 @@ Expected<Record> RecordFromJson(std::string_view text, std::string_view label) {
     for (const std::string& key : root.Keys()) {
       const RecordField<Record>* field = FindField<Record>(key);
       const ContentValue value = root[key];
-      if (!field) value.Fail("'" + key + "' is not a field of " + std::string(RecordLayout<Record>::ClassName));
+      if (!field)
+        value.Fail("'" + key + "' is not a field of " + std::string(RecordLayout<Record>::ClassName));
       std::visit(
           [&](auto pointer) {
             using T = std::remove_cvref_t<decltype(record.*pointer)>;

@@ -96,8 +96,10 @@ void Show(const std::string& dataDir) {
       std::filesystem::exists(dir / "prefs.sqlite3") ? PrefsStore::Open(dir) : PrefsStore::InMemory();
   using Types = SaveDataManager::SaveDataTypes;
   ContentNode json = ContentNode::Object();
-  json.Set("SavedData_Settings", RecordToJson(StoredRecord<SettingsStore>(*store, Types::SavedData_Settings)));
-  json.Set("SavedData_Analytics", RecordToJson(StoredRecord<AnalyticsStore>(*store, Types::SavedData_Analytics)));
+  json.Set("SavedData_Settings",
+           RecordToJson(StoredRecord<SettingsStore>(*store, Types::SavedData_Settings)));
+  json.Set("SavedData_Analytics",
+           RecordToJson(StoredRecord<AnalyticsStore>(*store, Types::SavedData_Analytics)));
   std::cout << json.Dump(2) << "\n";
 }
 
