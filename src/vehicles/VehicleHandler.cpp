@@ -23,19 +23,6 @@ namespace sv {
 
 namespace {
 constexpr int kProtectedSteps = 5;
-
-/// Break force of the tow joint once its protected window ends; empty for vehicles that keep theirs.
-bool BreakForceFor(int vehicleId, float& force) {
-  if (vehicleId >= 0 && vehicleId <= 2) {
-    force = 500000.0f;
-    return true;
-  }
-  if (vehicleId == 3) {
-    force = 750000.0f;
-    return true;
-  }
-  return false;
-}
 }  // namespace
 
 void VehicleHandler::Awake() {
@@ -112,9 +99,10 @@ void VehicleHandler::MarkUnbreakableTrailer(int FixedUpdates) {
 void VehicleHandler::FixedUpdate() {
   if (!IsTrailerUnbreakable || !HasTowJoint()) return;
   if (--FixedUpdatesUntilBreakable > 0) return;
-  const int id = VehicleManager::Instance ? VehicleManager::Instance->ActiveVehicleId : 0;
-  float force = 0.0f;
-  if (BreakForceFor(id, force)) SelfJoint->SetBreakForce(force);
+  // The trailer's own tear force; without one the joint stays unbreakable.
+  const TrailerController* trailer =
+      LinkedTrailer ? LinkedTrailer->GetComponent<TrailerController>() : nullptr;
+  if (trailer && trailer->Tuning.TearForce > 0.0f) SelfJoint->SetBreakForce(trailer->Tuning.TearForce);
   FixedUpdatesUntilBreakable = 0;
   IsTrailerUnbreakable = false;
 }
