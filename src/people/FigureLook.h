@@ -23,7 +23,7 @@ struct FigureLook {
   std::optional<Color> Bands;
   /// A helmet or cap.
   std::optional<Color> Hat;
-  /// Uniform scale of the whole figure, 0.85..1.15 (1: 1.85 m tall).
+  /// Uniform scale of the whole figure, 0.85..1.15 (1: about 1.87 m tall).
   float Height = 1.0f;
 };
 

@@ -4,7 +4,7 @@
 // bones; the driver's arms and the limb solver find them here.
 //
 // The figure's root stands on the ground (or the seat's floor, the stretcher's mattress) at its feet,
-// facing +z, 1.85 m tall at height 1. Left is -x. Each limb hangs straight down at rest with identity
+// facing +z, about 1.87 m tall at height 1. Left is -x. Each limb hangs straight down at rest with identity
 // rotations, so a bone turned by -90° about x points forward. Names carry "_L" / "_R", and only the
 // clavicles carry "Clavicle": the driver's arms take the hand, the forearm ("LowerArm") as the elbow
 // and the clavicle as the shoulder when they search the figure by name.

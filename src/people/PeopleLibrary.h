@@ -5,14 +5,18 @@
 // stretcher's figure) and the on-foot player (first-person arms) build their figures through it.
 //
 // Controllers of the game and what drives them:
-//   "Person"          Idle and Walk; bool "Walking".
+//   "Person"          Idle and Walk; bool "Walking". Walk covers 7 m/s at speed 1 (its clip's
+//                     groundSpeed): set the animator's speed to the figure's speed over 7. Its
+//                     "Footstep" curve is 1 as a foot lands.
 //   "Patient"         Injured (lying, stirring) and Laying (lying still) on bool "Laying", and
 //                     OnStretcher on bool "OnStretcher" (the stretcher's and the ambulance's copy).
 //   "Driver"          Sitting, hands forward at the wheel.
 //   "FirstPersonArms" Idle; the treatments add a state each, started by a trigger named after the
 //                     tool ("MED_KIT", ...), whose clip calls PauseAnimatingForQTE(name) and ends
-//                     with AnimationComplete. Adding a treatment is a clip file and a state and
-//                     transition in FirstPersonArms.controller.json; no code changes.
+//                     with AnimationComplete. The player disables the animator at that last key,
+//                     so a treatment clip ends in the Idle pose. Adding a treatment is a clip file
+//                     and a state and an AnyState transition on its trigger in
+//                     FirstPersonArms.controller.json; no code changes.
 
 #include <filesystem>
 #include <memory>

@@ -7,6 +7,8 @@
 // Speed 0 freezes the pose, the clip time, any cross-fade and the events; speed 1 plays as authored.
 // Disabled (the Behaviour's enabled flag) it does nothing at all and the bones keep their pose.
 // Parameters and state survive disabling: an animator enabled again goes on where it stopped.
+// During a cross-fade both clips play on and the events of both fire; the fade runs to its end before
+// another transition is taken, so a trigger set meanwhile waits for it.
 
 #include <memory>
 #include <string>
