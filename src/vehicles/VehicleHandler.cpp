@@ -170,7 +170,9 @@ void VehicleHandler::CheckWrapAround() {
   const float h = MapSize * 0.5f;
   const Vector3 p = GetTransform().Position();
   if (!(p.x >= h || p.z <= -h || p.x <= -h || p.z >= h)) return;
-  auto shift = [&](float v) { return v > h ? -MapSize : (v < -h ? MapSize : 0.0f); };
+  // Standing exactly on the seam counts as across it, the same as the test above: a shift of 0 there
+  // would drop the vehicle onto the ground every frame without moving it.
+  auto shift = [&](float v) { return v >= h ? -MapSize : (v <= -h ? MapSize : 0.0f); };
   const Vector3 offset{shift(p.x), 0.0f, shift(p.z)};
   if (VehicleManager* manager = VehicleManager::Instance) manager->LeftPlayArea.Invoke(offset);
 }

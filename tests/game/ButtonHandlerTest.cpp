@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ControlsTestScene.h"
+#include "TestNames.h"
 #include "game/ButtonHandler.h"
 #include "input/AccelerometerManager.h"
 #include "platform/core/Log.h"
@@ -194,7 +195,8 @@ TEST_P(UnknownActionTest, LogsUnknownButtonActionAndGivesNoFeedback) {
 
 // The members without an action, the gaps of the table, and values beyond either end.
 INSTANTIATE_TEST_SUITE_P(Values, UnknownActionTest,
-                         ::testing::Values(3, 12, 13, 14, 15, 30, 31, 32, 33, 34, 49, 54, 64, -1, 1000));
+                         ::testing::Values(3, 12, 13, 14, 15, 30, 31, 32, 33, 34, 49, 54, 64, -1, 1000),
+                         [](const auto& i) { return sv::test::ParamName("Value", i.param); });
 
 // ---- actions -----------------------------------------------------------------------------------
 
@@ -354,10 +356,11 @@ TEST_P(ControlChoiceTest, AppliesTheMethodSavesBothRecordsAndResumes) {
   EXPECT_FALSE(gm().IsPaused());
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, ControlChoiceTest,
-                         ::testing::Values(ControlChoiceCase{BT::SelectJoystickControls,
-                                                             ControlMethods::Joystick},
-                                           ControlChoiceCase{BT::SelectTiltControls, ControlMethods::Tilt}));
+INSTANTIATE_TEST_SUITE_P(
+    Methods, ControlChoiceTest,
+    ::testing::Values(ControlChoiceCase{BT::SelectJoystickControls, ControlMethods::Joystick},
+                      ControlChoiceCase{BT::SelectTiltControls, ControlMethods::Tilt}),
+    [](const auto& i) { return std::string(*ButtonHandler::ButtonTypeName(i.param.button)); });
 
 TEST_F(ButtonHandlerTest, MainMenuCleansTheLevelUpAndShowsOnlyTheMenu) {
   InGame();
@@ -389,7 +392,10 @@ TEST_P(StartMapTest, ChoosesTheMapRestoresTheVehicleAndEnters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, StartMapTest,
-                         ::testing::Values(std::pair{BT::StartGameMap1, 0}, std::pair{BT::StartGameMap2, 1}));
+                         ::testing::Values(std::pair{BT::StartGameMap1, 0}, std::pair{BT::StartGameMap2, 1}),
+                         [](const auto& i) {
+                           return std::string(*ButtonHandler::ButtonTypeName(i.param.first));
+                         });
 
 struct SirenCase {
   const char* name;
@@ -489,7 +495,10 @@ INSTANTIATE_TEST_SUITE_P(Tools, ToolButtonTest,
                                            std::pair{BT::SelectToolDefibrillator, FPSToolType::DEFIBRILLATOR},
                                            std::pair{BT::SelectToolMedkit, FPSToolType::MED_KIT},
                                            std::pair{BT::SelectToolStretcher, FPSToolType::STRETCHER},
-                                           std::pair{BT::SelectToolOxygen, FPSToolType::OXYGEN}));
+                                           std::pair{BT::SelectToolOxygen, FPSToolType::OXYGEN}),
+                         [](const auto& i) {
+                           return std::string(*ButtonHandler::ButtonTypeName(i.param.first));
+                         });
 
 TEST_F(ButtonHandlerTest, UseAndInteractRaiseTheirEvents) {
   game.Start();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GameTestScene.h"
+#include "TestNames.h"
 #include "game/GameManager.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Log.h"
@@ -101,7 +102,8 @@ TEST_P(StoredSensitivityTest, OutOfRangeValuesBecomeFifty) {
 INSTANTIATE_TEST_SUITE_P(Values, StoredSensitivityTest,
                          ::testing::Values(std::pair{5.0f, 50.0f}, std::pair{150.0f, 50.0f},
                                            std::pair{10.0f, 10.0f}, std::pair{100.0f, 100.0f},
-                                           std::pair{73.5f, 73.5f}, std::pair{9.99f, 50.0f}));
+                                           std::pair{73.5f, 73.5f}, std::pair{9.99f, 50.0f}),
+                         [](const auto& i) { return sv::test::ParamName("Stored", i.param.first); });
 
 // ---- pause, mute and the back screen ---------------------------------------------------------
 
@@ -168,7 +170,8 @@ TEST_P(BackscreenTest, OpensOverTheScreenAndClosingRestoresThePauseState) {
   EXPECT_TRUE(screens().IsIngame());
 }
 
-INSTANTIATE_TEST_SUITE_P(PausedOrNot, BackscreenTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(PausedOrNot, BackscreenTest, ::testing::Bool(),
+                         [](const auto& i) { return std::string(i.param ? "Paused" : "Running"); });
 
 TEST_F(GameManagerTest, TheBackKeyPausesAGameInProgressThenOpensAndClosesTheBackScreen) {
   Start();
@@ -253,7 +256,10 @@ TEST_P(LevelEntryTest, TwoHalfSecondsTenFrameEndsAndOneFrameThenTheHud) {
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, LevelEntryTest,
                          ::testing::Values(EntryCase{0.125f, 0.0f}, EntryCase{0.25f, 0.0f},
-                                           EntryCase{0.125f, 1.0f}, EntryCase{0.0625f, 0.0f}));
+                                           EntryCase{0.125f, 1.0f}, EntryCase{0.0625f, 0.0f}),
+                         [](const auto& i) {
+                           return sv::test::ParamName("Frame", i.param.dt, "TimeScale", i.param.timeScale);
+                         });
 
 TEST_F(GameManagerTest, TimeSinceLevelEnterRestartsAtTheSpawnAndCountsOnlyWithTheHudInFront) {
   Start();
@@ -305,7 +311,12 @@ INSTANTIATE_TEST_SUITE_P(Settings, ControlQuestionTest,
                          ::testing::Values(ControlQuestionCase{false, false, false, false},
                                            ControlQuestionCase{true, false, true, true},
                                            ControlQuestionCase{false, true, false, true},
-                                           ControlQuestionCase{false, true, true, false}));
+                                           ControlQuestionCase{false, true, true, false}),
+                         [](const auto& i) {
+                           return sv::test::ParamName(
+                               i.param.always ? "Always" : "", i.param.firstLaunch ? "FirstLaunch" : "",
+                               i.param.hasSelected ? "Chosen" : "", i.param.asks ? "Asks" : "DoesNotAsk");
+                         });
 
 TEST_F(GameManagerTest, ChoosingAControlMethodClosesTheQuestion) {
   GameObject* buttons = game.Child("Buttons", game.Screen(ScreenType::Ingame));

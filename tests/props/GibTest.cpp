@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "TestNames.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -90,7 +91,11 @@ INSTANTIATE_TEST_SUITE_P(Impulses, GibThreshold,
                                            ImpulseCase{{0.0f, -99.9f, 0.0f}, false},  // 4995 N
                                            ImpulseCase{{100.0f, 0.0f, 0.0f}, true},   // 5000 N
                                            ImpulseCase{{0.0f, 60.0f, -80.0f}, true},  // 5000 N in all
-                                           ImpulseCase{{-400.0f, 0.0f, 0.0f}, true}));
+                                           ImpulseCase{{-400.0f, 0.0f, 0.0f}, true}),
+                         [](const auto& i) {
+                           return sv::test::ParamName("Impulse", i.param.impulse.x, i.param.impulse.y,
+                                                      i.param.impulse.z);
+                         });
 
 TEST_F(Gib, RestingOnTheGroundAndAGentleNudgeLeaveItIntact) {
   Steps(25);

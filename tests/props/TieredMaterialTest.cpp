@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TestNames.h"
 #include "platform/core/Scene.h"
 #include "platform/render/GraphicsTier.h"
 #include "platform/render/Material.h"
@@ -42,7 +43,10 @@ TEST_P(TieredMaterials, TheLastQualifyingTierWins) {
 
 INSTANTIATE_TEST_SUITE_P(Tiers, TieredMaterials,
                          ::testing::Values(TierCase{1, "original"}, TierCase{2, "basic"},
-                                           TierCase{3, "rich"}));
+                                           TierCase{3, "rich"}),
+                         [](const auto& i) {
+                           return sv::test::ParamName("Tier", i.param.activeTier, i.param.expected);
+                         });
 
 TEST(TieredMaterial, AnEmptyEntryLeavesTheSlotAlone) {
   auto original = std::make_shared<Material>();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TestNames.h"
 #include "platform/core/Scene.h"
 #include "screens/AdjustAtMinDistance.h"
 
@@ -132,11 +133,11 @@ TEST_P(RunMoment, RunsAtTheChosenMoment) {
   EXPECT_EQ(layout.Anchor(Sides::Left).enabled, c.afterFirstFrame);
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, RunMoment,
-                         ::testing::Values(TimingCase{RunOn::Awake, true, true},
-                                           TimingCase{RunOn::Start, false, true},
-                                           TimingCase{RunOn::OnEnable, true, true},
-                                           TimingCase{RunOn::Update, false, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Moments, RunMoment,
+    ::testing::Values(TimingCase{RunOn::Awake, true, true}, TimingCase{RunOn::Start, false, true},
+                      TimingCase{RunOn::OnEnable, true, true}, TimingCase{RunOn::Update, false, true}),
+    [](const auto& i) { return sv::test::ParamName("RunOn", static_cast<int>(i.param.runOn)); });
 
 TEST(MinimumDistance, OnEnableRunsAgainEachTimeTheWidgetIsShown) {
   Layout layout(Sides::Left, {80.0f, 0.0f}, RunOn::OnEnable);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "TestNames.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/UILabel.h"
 #include "screens/DisplayCameraTimeInfo.h"
@@ -42,7 +43,8 @@ TEST_P(TimeLabel, ShowsTheDateDayFirstAndTheTimeOnTheNextLine) {
 INSTANTIATE_TEST_SUITE_P(Times, TimeLabel,
                          ::testing::Values(TimeCase{At(2027, 3, 5, 14, 7, 9), "05/03/2027\n14:07:09"},
                                            TimeCase{At(1999, 12, 31, 23, 59, 59), "31/12/1999\n23:59:59"},
-                                           TimeCase{At(2030, 1, 1, 0, 0, 0), "01/01/2030\n00:00:00"}));
+                                           TimeCase{At(2030, 1, 1, 0, 0, 0), "01/01/2030\n00:00:00"}),
+                         [](const auto& i) { return sv::test::ParamName(i.param.text); });
 
 TEST(TimeLabel, FollowsTheClockEveryFrame) {
   Scene scene;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "TestNames.h"
 #include "game/GameTestScene.h"
 #include "screens/IngameLabelManager.h"
 
@@ -23,7 +24,8 @@ INSTANTIATE_TEST_SUITE_P(
     Speeds, SpeedTextTest,
     ::testing::Values(SpeedCase{2.5f, "[b]Speed:[/b] 2 mph"}, SpeedCase{3.5f, "[b]Speed:[/b] 4 mph"},
                       SpeedCase{-3.5f, "[b]Speed:[/b] 4 mph"}, SpeedCase{0.49f, "[b]Speed:[/b] 0 mph"},
-                      SpeedCase{2.51f, "[b]Speed:[/b] 3 mph"}, SpeedCase{87.6f, "[b]Speed:[/b] 88 mph"}));
+                      SpeedCase{2.51f, "[b]Speed:[/b] 3 mph"}, SpeedCase{87.6f, "[b]Speed:[/b] 88 mph"}),
+    [](const auto& i) { return sv::test::ParamName("Speed", i.param.speed); });
 
 class LabelTest : public ::testing::Test {
  protected:

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "TestNames.h"
 #include "game/GameTestScene.h"
 #include "screens/ScreenManager.h"
 #include "screens/SetTitleText.h"
@@ -159,7 +160,10 @@ TEST_P(ConsistentDragTest, AWholeScreenDragGivesTheDesignSizeTimesTheSensitivity
 using M = RotationSensitivityModes;
 INSTANTIATE_TEST_SUITE_P(Modes, ConsistentDragTest,
                          ::testing::Values(DragCase{M::Standard, 1.0f}, DragCase{M::VeryLow, 0.5f},
-                                           DragCase{M::Extreme, 3.0f}, DragCase{static_cast<M>(9), 1.0f}));
+                                           DragCase{M::Extreme, 3.0f}, DragCase{static_cast<M>(9), 1.0f}),
+                         [](const auto& i) {
+                           return sv::test::ParamName("Mode", static_cast<int>(i.param.mode));
+                         });
 
 TEST(SetTitleTextTest, WritesTheTitleEveryTimeItsObjectIsEnabled) {
   Scene scene;

@@ -1,3 +1,4 @@
+#include "TestNames.h"
 // What the player vehicle's contacts report, through Bullet: a pedestrian fails the job, a crash with a
 // patient aboard costs time once per contact, and a long scrape along a wall counts as one crash.
 
@@ -70,7 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ContactCase{"AI", true, 1, false}, ContactCase{"Obstacle", true, 1, false},
                       ContactCase{"Building", true, 1, false}, ContactCase{"Untagged", true, 0, false},
                       ContactCase{"AI", false, 0, false}, ContactCase{"People", false, 0, true},
-                      ContactCase{"People", true, 0, true}));
+                      ContactCase{"People", true, 0, true}),
+    [](const auto& i) {
+      return sv::test::ParamName(i.param.tag, i.param.patientAboard ? "WithPatient" : "Empty");
+    });
 
 TEST_F(CrashReport, ScrapingAlongABuildingCostsTimeOnceUntilTheContactEnds) {
   StartDriving();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "TestNames.h"
 #include "audio/SoundManager.h"
 #include "game/ButtonHandler.h"
 #include "game/GameManager.h"
@@ -146,7 +147,8 @@ TEST_P(GameWiringSpawnTest, EnteringAMapSpawnsTheActiveVehicleAtItsSpawnPointAnd
 
 INSTANTIATE_TEST_SUITE_P(Maps, GameWiringSpawnTest,
                          ::testing::Values(SpawnCase{0, {0.0f, 0.5f, 0.0f}, 0.0f},
-                                           SpawnCase{1, {120.0f, 0.5f, -40.0f}, 90.0f}));
+                                           SpawnCase{1, {120.0f, 0.5f, -40.0f}, 90.0f}),
+                         [](const auto& i) { return sv::test::ParamName("Map", i.param.map); });
 
 // ---- driving -----------------------------------------------------------------------------------
 
@@ -244,8 +246,8 @@ TEST_P(GameWiringTrailerTest, TheEntryHitchesTheTrailerAndShowsItsButtonsOnlyFor
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, GameWiringTrailerTest,
-                         ::testing::Values(TrailerCase{0, false}, TrailerCase{1, true},
-                                           TrailerCase{3, true}));
+                         ::testing::Values(TrailerCase{0, false}, TrailerCase{1, true}, TrailerCase{3, true}),
+                         [](const auto& i) { return sv::test::ParamName("Vehicle", i.param.vehicle); });
 
 TEST_F(GameWiringTest, TheUnhitchAndRepairButtonsWorkTheTowJoint) {
   vehicles().ActiveVehicleId = 1;
