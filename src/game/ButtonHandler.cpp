@@ -50,10 +50,10 @@ void Vehicles(F action) {
 // ---- the actions, in the order of the table ----------------------------------------------------
 
 void GoMainMenu(ButtonHandler&) {
+  // IAS_Manager::RefreshBanners(Square, false) joins here once house ads exist.
   Game([](GameManager& g) { g.CleanupLevel(); });
   if (CameraManager::Instance) CameraManager::Instance->SetCameraMode(CameraManager::CameraMode::Menu);
   SetScreen(ScreenType::Menu, true);
-  // IAS_Manager::RefreshBanners(Square, false) joins here once house ads exist.
 }
 
 void UnPauseGame(ButtonHandler&) {
@@ -67,11 +67,11 @@ void UnPauseGame(ButtonHandler&) {
 void StartGameMap(int map) {
   GameManager* game = GameManager::Instance;
   if (!game) return;
+  // IAS_Manager::RefreshBanners(Square, false) joins here once house ads exist.
   game->SetMap(map);
   Vehicles([](VehicleManager& v) { v.LoadSavedVehicleSelection(); });
   game->EnterGame();
-  // MissionController::StartMissionController() joins here once missions exist, and
-  // IAS_Manager::RefreshBanners(Square, false) once house ads exist.
+  // MissionController::StartMissionController() joins here once missions exist.
 }
 
 void ChangeControls(ButtonHandler&) {
@@ -192,8 +192,8 @@ constexpr Row Rows[] = {
     {"StartGameMap2", BT::StartGameMap2, [](ButtonHandler&) { StartGameMap(1); }},
     {"GoLevelSelect", BT::GoLevelSelect,
      [](ButtonHandler&) {
-       Popup("Level select not setup", "Implement a level select screen!");
        // IAS_Manager::RefreshBanners(Square, false) joins here once house ads exist.
+       Popup("Level select not setup", "Implement a level select screen!");
      }},
     {"SelectBike1", BT::SelectBike1, [](ButtonHandler&) { SelectVehicle(0); }},
     {"SelectBike2", BT::SelectBike2, [](ButtonHandler&) { SelectVehicle(1); }},
