@@ -23,6 +23,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/input/KeyCode.h"
+#include "platform/input/NamedAxis.h"
 
 namespace sv {
 
