@@ -75,6 +75,10 @@ TestHttpsServer::TestHttpsServer() {
       ++hits[request.path];
       requests.push_back(request.path);
       auto it = replies.find(request.path);
+      for (auto prefix = replies.begin(); it == replies.end() && prefix != replies.end(); ++prefix) {
+        const std::string& key = prefix->first;
+        if (key.ends_with('*') && request.path.starts_with(key.substr(0, key.size() - 1))) it = prefix;
+      }
       if (it == replies.end()) {
         response.status = 404;
         response.set_content("not here", "text/plain");

@@ -51,7 +51,8 @@ class TestHttpsServer {
   TestHttpsServer(const TestHttpsServer&) = delete;
   TestHttpsServer& operator=(const TestHttpsServer&) = delete;
 
-  /// Serves `reply` to GETs of `path` (without the query), replacing an earlier reply. Any thread.
+  /// Serves `reply` to GETs of `path` (without the query), replacing an earlier reply; a path ending in
+  /// "*" serves every path that starts with the rest when none matches exactly. Any thread.
   void Serve(const std::string& path, Reply reply);
   /// "https://127.0.0.1:<port>".
   std::string Origin() const;
