@@ -106,10 +106,13 @@ bool HouseAdsTest::RunUntilListHandled() {
   const bool handled = RunUntil([&] {
     return log.Contains("IAS Done") || log.Contains("analytics: ias_error") || log.Contains("not supported");
   });
-  // The refresh that follows loads a picture per frame at most; give the transfers time to finish.
-  Frames(1);
-  RunUntil([&] { return IAS_Manager::instance && IAS_Manager::instance->Web()->ActiveCount() == 0; });
-  Frames(10);
+  // Then the refresh that follows loads its pictures, one after another.
+  RunUntil([&] {
+    const IAS_Manager* m = IAS_Manager::instance;
+    return !m || (!m->IsRoutineRunning("LoadIASTextures") && !m->IsRoutineRunning("DecodeAnimatedTextures") &&
+                  m->Web()->ActiveCount() == 0);
+  });
+  Frames(2);
   return handled;
 }
 

@@ -39,7 +39,7 @@ struct FeedAd {
 std::string FeedJson(const std::vector<FeedAd>& ads);
 
 class HouseAdsTest : public testing::Test {
- protected:
+ public:
   static constexpr float FrameTime = 1.0f / 60.0f;
 
   HouseAdsTest();
