@@ -136,13 +136,14 @@ Expected<ApngDecoder> ApngDecoder::Open(std::vector<uint8_t> bytes, const ImageL
 std::vector<uint8_t> ApngDecoder::FrameStream(const FrameData& frame) const {
   size_t size = sizeof(PngSignature) + 25 + paletteChunks.size() + 12;
   for (const Range& r : frame.data) size += r.length + 12;
-  std::vector<uint8_t> out;
+  std::vector<uint8_t> out(std::begin(PngSignature), std::end(PngSignature));
   out.reserve(size);
-  out.insert(out.end(), std::begin(PngSignature), std::end(PngSignature));
+  // The image header of the whole file, with this frame's size.
   std::vector<uint8_t> header;
+  header.reserve(13);
   AppendBigEndian32(header, static_cast<uint32_t>(frame.control.Width));
   AppendBigEndian32(header, static_cast<uint32_t>(frame.control.Height));
-  header.insert(header.end(), {bitDepth, colorType, 0, 0, interlace});
+  for (uint8_t b : {bitDepth, colorType, uint8_t{0}, uint8_t{0}, interlace}) header.push_back(b);
   AppendPngChunk(out, IHDR, header);
   out.insert(out.end(), paletteChunks.begin(), paletteChunks.end());
   for (const Range& r : frame.data) AppendPngChunk(out, IDAT, std::span(file).subspan(r.offset, r.length));
