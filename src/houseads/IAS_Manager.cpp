@@ -73,6 +73,7 @@ void IAS_Manager::Start() {
   settings.TimeoutSeconds = 20.0;
   settings.MaxBodyBytes = 8u << 20;
   web = std::make_unique<WebClient>(settings);
+  if (persistentDataPath.empty()) persistentDataPath = DefaultDataDirectory() / "houseads";
   cache.emplace(persistentDataPath, cacheSizeCapBytes);
   StartRoutine("IASInit", Init());
 }

@@ -67,14 +67,15 @@ class IAS_Manager : public Behaviour {
   /// Sizes whose rotation does not advance on a refresh.
   std::vector<IASAdSize> blacklistedSlots;
   /// The game's bundle id and version (the app's own; the settings file gives them on the desktop).
-  std::string bundleId;
-  std::string appVersion;
+  std::string bundleId = HouseAdsSettings{}.BundleId;
+  std::string appVersion = HouseAdsSettings{}.AppVersion;
   /// The store the game came from, the two house-ad servers (https origins), the folder pictures are
   /// cached in and its size cap, a PEM file to trust instead of the system's (tests), and whether
   /// reachability asks for a network interface (tests on loopback turn it off).
   AppStore appStore = AppStore::Other;
-  std::string feedHost;
-  std::string secondBrandFeedHost;
+  std::string feedHost = HouseAdsSettings{}.FeedHost;
+  std::string secondBrandFeedHost = HouseAdsSettings{}.SecondBrandFeedHost;
+  /// Empty: "houseads" in the game's data folder.
   std::filesystem::path persistentDataPath;
   uint64_t cacheSizeCapBytes = 32u << 20;
   std::string caFile;

@@ -31,8 +31,8 @@ sv::Image Picture(int width, int height, int phase) {
   return image;
 }
 
-// Each frame a whole canvas, as the first frame of an APNG is: the IDAT of its own PNG becomes the
-// frame's fdAT.
+// Each frame a whole canvas, as the first frame of an APNG is: the IDATs of its own PNG become the
+// frame's fdATs.
 std::vector<uint8_t> Animation(int width, int height, int frames) {
   std::vector<uint8_t> out(std::begin(sv::PngSignature), std::end(sv::PngSignature));
   uint32_t sequence = 0;
@@ -40,6 +40,7 @@ std::vector<uint8_t> Animation(int width, int height, int frames) {
     const std::vector<uint8_t> png = sv::EncodePng(Picture(width, height, f), 6).Value();
     sv::PngChunkReader reader(png);
     sv::PngChunk chunk;
+    bool controlled = false;  // this frame's fcTL is out
     while (reader.Next(chunk)) {
       if (chunk.Type == sv::PngChunkType("IHDR") && f == 0) {
         sv::AppendPngChunk(out, chunk.Type, chunk.Data);
@@ -48,11 +49,14 @@ std::vector<uint8_t> Animation(int width, int height, int frames) {
         sv::AppendBigEndian32(actl, 0);
         sv::AppendPngChunk(out, sv::PngChunkType("acTL"), actl);
       } else if (chunk.Type == sv::PngChunkType("IDAT")) {
-        std::vector<uint8_t> fctl;
-        for (uint32_t v : {sequence++, static_cast<uint32_t>(width), static_cast<uint32_t>(height), 0u, 0u})
-          sv::AppendBigEndian32(fctl, v);
-        fctl.insert(fctl.end(), {0, 1, 0, 10, 0, 0});
-        sv::AppendPngChunk(out, sv::PngChunkType("fcTL"), fctl);
+        if (!controlled) {
+          std::vector<uint8_t> fctl;
+          for (uint32_t v : {sequence++, static_cast<uint32_t>(width), static_cast<uint32_t>(height), 0u, 0u})
+            sv::AppendBigEndian32(fctl, v);
+          fctl.insert(fctl.end(), {0, 1, 0, 10, 0, 0});
+          sv::AppendPngChunk(out, sv::PngChunkType("fcTL"), fctl);
+          controlled = true;
+        }
         if (f == 0) {
           sv::AppendPngChunk(out, chunk.Type, chunk.Data);
         } else {
@@ -100,7 +104,9 @@ void BM_DecodeOneApngFrame256(benchmark::State& state) {
       decoder = sv::ApngDecoder::Open(file);
       state.ResumeTiming();
     }
-    benchmark::DoNotOptimize(decoder.Value().DecodeNextFrame());
+    sv::Expected<sv::Image> frame = decoder.Value().DecodeNextFrame();
+    if (!frame) state.SkipWithError("decode failed");
+    benchmark::DoNotOptimize(frame);
   }
 }
 BENCHMARK(BM_DecodeOneApngFrame256)->Unit(benchmark::kMicrosecond);
