@@ -12,14 +12,6 @@ namespace {
 
 constexpr size_t MaxPictureFileBytes = 16u << 20;
 
-std::shared_ptr<const UIImage> ToTexture(Image image) {
-  auto texture = std::make_shared<UIImage>();
-  texture->width = image.Width;
-  texture->height = image.Height;
-  texture->rgba = std::move(image.Rgba);
-  return texture;
-}
-
 }  // namespace
 
 AnimatedAdDecoder::AnimatedAdDecoder(IASCacheFolder& cache, std::string name, ImageLimits imageLimits,
@@ -104,7 +96,7 @@ void AnimatedAdDecoder::LoadFrame() {
                (image ? std::string("wrong size") : image.Error()));
     return StartDecoding();
   }
-  frames.push_back({ToTexture(std::move(image).Value()), static_cast<float>(delays[frames.size()])});
+  frames.push_back({MakeAdTexture(std::move(image).Value()), static_cast<float>(delays[frames.size()])});
   if (static_cast<int>(frames.size()) == decoder->FrameCount()) state = State::Done;
 }
 
@@ -121,7 +113,7 @@ void AnimatedAdDecoder::DecodeFrame() {
   if (!written.empty()) Log::Warning("IAS failed to create cached frame texture - " + written);
   if (compress && (!IsPowerOfTwo(frame.Value().Width) || !IsPowerOfTwo(frame.Value().Height)))
     Log::Warning("Cached animation frame " + name + " is incorrectly sized for compression!");
-  frames.push_back({ToTexture(std::move(frame).Value()), static_cast<float>(delays[static_cast<size_t>(n - 1)])});
+  frames.push_back({MakeAdTexture(std::move(frame).Value()), static_cast<float>(delays[static_cast<size_t>(n - 1)])});
   if (decoder->DecodedCount() == decoder->FrameCount()) state = State::Done;
 }
 

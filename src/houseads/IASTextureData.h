@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/image/Image.h"
 #include "platform/ui/UITexture.h"
 
 namespace sv {
@@ -21,6 +22,9 @@ struct IASTextureData {
   /// Frames decoded; 0 until the animation is ready.
   int animationFrames = 0;
 };
+
+/// A decoded picture as a texture the tiles can show (the pixels are moved, not copied).
+std::shared_ptr<const UIImage> MakeAdTexture(Image image);
 
 /// An animated picture waiting to be decoded.
 struct AnimatedTextureQueueData {

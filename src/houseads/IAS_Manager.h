@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -173,7 +174,7 @@ class IAS_Manager : public Behaviour {
   void ListFailed(const std::string& analyticsError, const std::string& logError);
   void CommitList(AdJsonFileData merged);
   bool LoadCachedPicture(AdData& ad, IASAdSize adSize, std::shared_ptr<const UIImage>& picture);
-  std::string StorePicture(AdData& ad, const std::vector<uint8_t>& bytes, const Image& image);
+  std::string StorePicture(AdData& ad, std::span<const uint8_t> bytes, const Image& image);
   void AddTexture(AdData& ad, std::shared_ptr<const UIImage> picture, IASAdSize adSize);
   int ExtraPositions(IASAdSize adSize) const;
   AdData* AdAt(IASAdSize adSize, int adOffset);

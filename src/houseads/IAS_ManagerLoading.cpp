@@ -21,14 +21,6 @@ namespace {
 constexpr size_t MaxListBytes = 512u << 10;
 constexpr size_t MaxPictureBytes = 8u << 20;
 
-std::shared_ptr<const UIImage> ToTexture(Image image) {
-  auto texture = std::make_shared<UIImage>();
-  texture->width = image.Width;
-  texture->height = image.Height;
-  texture->rgba = std::move(image.Rgba);
-  return texture;
-}
-
 std::string LetterText(char16_t letter) { return letter > 0 && letter < 0x80 ? std::string(1, static_cast<char>(letter)) : ""; }
 
 }  // namespace
@@ -90,13 +82,14 @@ Routine IAS_Manager::DownloadIASData() {
       co_return;
     case AdListFault::SlotInt:
     case AdListFault::SlotChar:
-    case AdListFault::SlotIndex:
+    case AdListFault::SlotIndex: {
       // A list with one bad entry is refused whole, so the cached one stays intact.
-      Log::Warning(list.fault == AdListFault::SlotInt    ? "Failed to parse slot int from '" + list.reason + "'"
-                   : list.fault == AdListFault::SlotChar ? "Failed to parse slot char from '" + list.reason + "'"
-                                                         : std::string("Failed to get slotDataIndex!"));
-      ListFailed("IAS JSON data invalid - bad slot id '" + list.reason + "'", "JSON data invalid!bad slot id");
+      const std::string fault = list.fault == AdListFault::SlotInt    ? "Failed to parse slot int from '" + list.reason + "'"
+                                : list.fault == AdListFault::SlotChar ? "Failed to parse slot char from '" + list.reason + "'"
+                                                                      : std::string("Failed to get slotDataIndex!");
+      ListFailed("IAS JSON data invalid - " + fault, fault);
       co_return;
+    }
   }
 
   AdListContext context;
@@ -177,10 +170,9 @@ Routine IAS_Manager::LoadTextures(IASAdSize adSize) {
         ad->isDownloading = false;
         continue;
       }
-      const std::vector<uint8_t> bytes(request.Bytes().begin(), request.Bytes().end());
-      const std::string written = StorePicture(*ad, bytes, image.Value());
+      const std::string written = StorePicture(*ad, request.Bytes(), image.Value());
       if (!written.empty()) Log::Warning("IAS failed to create cache file - " + written);
-      picture = ToTexture(std::move(image).Value());
+      picture = MakeAdTexture(std::move(image).Value());
     }
     AddTexture(*ad, std::move(picture), adSize);
     co_await WaitForNextFrame();
@@ -208,11 +200,11 @@ bool IAS_Manager::LoadCachedPicture(AdData& ad, IASAdSize adSize, std::shared_pt
     ad.isTextureFileCached = false;
     return false;
   }
-  picture = ToTexture(std::move(image).Value());
+  picture = MakeAdTexture(std::move(image).Value());
   return true;
 }
 
-std::string IAS_Manager::StorePicture(AdData& ad, const std::vector<uint8_t>& bytes, const Image& image) {
+std::string IAS_Manager::StorePicture(AdData& ad, std::span<const uint8_t> bytes, const Image& image) {
   const bool powerOfTwo = IsPowerOfTwo(image.Width) && IsPowerOfTwo(image.Height);
   if (!powerOfTwo && !ad.hasAnimatedImage) return "";  // shown, but not worth keeping
   if (ad.hasAnimatedImage) {

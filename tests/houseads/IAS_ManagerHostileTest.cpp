@@ -23,6 +23,12 @@ using test::Reply;
 
 std::string AsText(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
+int WarningsAndErrors(const LogCapture& log) {
+  int count = 0;
+  for (const LogEntry& entry : log.Entries()) count += entry.level != LogLevel::Info;
+  return count;
+}
+
 struct Hostile {
   const char* name;
   std::function<Reply(test::HouseAdsTest&)> reply;
@@ -66,7 +72,8 @@ TEST_P(HostileListTest, IsRefusedAndTheCachedListStays) {
   IAS_Handler* tile = Tile(IASAdSize::Square, 0);
   ASSERT_TRUE(RunUntilListHandled());
 
-  EXPECT_EQ(log.Count("analytics: ias_error"), 1);
+  EXPECT_EQ(log.Count("analytics: ias_error"), 1) << "one line, and no other complaint";
+  EXPECT_EQ(WarningsAndErrors(log), 0);
   EXPECT_FALSE(log.Contains("IAS Done"));
   ASSERT_EQ(manager->advertData().slotInts.size(), 2u);
   ASSERT_EQ(manager->advertData().slotInts[0].advert.size(), 1u);
@@ -139,6 +146,7 @@ TEST_P(HostilePictureTest, IsNeverShownOrKept) {
   ASSERT_TRUE(RunUntilListHandled());
 
   EXPECT_EQ(log.Count("IAS image download error - "), 1);
+  EXPECT_EQ(WarningsAndErrors(log), 1) << "one line, and no other complaint";
   EXPECT_FALSE(tile->texture->HasTexture());
   EXPECT_TRUE(tile->fallbackTile->ActiveSelf());
   EXPECT_EQ(server.Hits("/track/3/301"), 0) << "an ad never shown has no impression";
