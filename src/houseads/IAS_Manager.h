@@ -5,8 +5,9 @@
 // ads of each slot, decodes animated pictures, and reports impressions and clicks once per run.
 //
 // Wiring into a running game, all direct calls:
-//   auto* ads = scene.CreateGameObject("IAS_Manager")->AddComponent<IAS_Manager>();
-//   ads->Configure(LoadHouseAdsSettings(contentDir / "houseads.json"), dataDir / "houseads");
+//   const HouseAdsSettings settings = LoadHouseAdsSettings(contentDir / "houseads.json");
+//   if (settings.Enabled)
+//     scene.CreateGameObject("IAS_Manager")->AddComponent<IAS_Manager>()->Configure(settings, dataDir / "houseads");
 //   IAS_Manager::RefreshBanners(IASAdSize::Square, false);       // level entry, back screen, buttons
 //   CreateHouseAdTile(menuPanel, "AdTile", IASAdSize::Square, 0, 256, 256);  // a tile on a screen
 //   entry.IASHandler = [tile = Ref<IAS_Handler>(tile)] { if (tile) tile->OnControllerSelect(); };
@@ -46,10 +47,16 @@ class IAS_Manager : public Behaviour {
   IAS_Manager();
   ~IAS_Manager() override;
 
+  // Raised on the main thread, from the manager's routines or from RefreshBanners.
+  /// A list arrived (or the cached one is in use offline); the slots are refreshed right after.
   static Event<> OnIASDataReady;
+  /// A picture of that size is ready (or was already, when a refresh found nothing to load).
   static Event<IASAdSize> OnIASImageDownloaded;
+  /// Tiles of that size should drop their picture and show the ad now at their position.
   static Event<IASAdSize> OnForceChangeWanted;
+  /// Everything is being downloaded again: tiles drop their pictures.
   static Event<> OnIASForceReset;
+  /// The frames of picture `adTextureId` are decoded (GetAnimatedFrames).
   static Event<int> OnAnimatedTexturesReady;
 
   // ---- settings: set them (or call Configure) before the first frame -------------------------
