@@ -15,18 +15,20 @@
 #include "houseads/HouseAdTile.h"
 #include "houseads/HouseAdsSettings.h"
 #include "houseads/IAS_Manager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/ui/UIRoot.h"
+#ifdef SV_BENCH_WITH_GAME
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundSynth.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputPollSystem.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/prefs/PrefsStore.h"
-#include "platform/ui/UIRoot.h"
 #include "world/WorldBuilder.h"
+#endif
 
 namespace {
 
@@ -47,6 +49,19 @@ int ClosedPort() {
 
 enum class Ads { Off, UnreachableHost, UnresolvableHost };
 
+void AddHouseAds(sv::Scene& scene, Ads ads, const std::filesystem::path& cache, const std::string& closed) {
+  if (ads == Ads::Off) return;
+  auto* manager = scene.CreateGameObject("IAS_Manager")->AddComponent<sv::IAS_Manager>();
+  sv::HouseAdsSettings settings;  // the shipped placeholder host: a name that never resolves
+  if (ads == Ads::UnreachableHost) settings.FeedHost = closed;
+  manager->Configure(settings, cache);
+}
+
+std::filesystem::path CacheFolder() {
+  return std::filesystem::temp_directory_path() / ("sv-houseads-bench-" + std::to_string(getpid()));
+}
+
+#ifdef SV_BENCH_WITH_GAME
 struct Services {
   sv::ScriptedInput input;
   sv::AudioDevice audio{[] {
@@ -63,18 +78,6 @@ struct Services {
   }
   ~Services() { sv::Input::SetCurrent(nullptr); }
 };
-
-void AddHouseAds(sv::Scene& scene, Ads ads, const std::filesystem::path& cache, const std::string& closed) {
-  if (ads == Ads::Off) return;
-  auto* manager = scene.CreateGameObject("IAS_Manager")->AddComponent<sv::IAS_Manager>();
-  sv::HouseAdsSettings settings;  // the shipped placeholder host: a name that never resolves
-  if (ads == Ads::UnreachableHost) settings.FeedHost = closed;
-  manager->Configure(settings, cache);
-}
-
-std::filesystem::path CacheFolder() {
-  return std::filesystem::temp_directory_path() / ("sv-houseads-bench-" + std::to_string(getpid()));
-}
 
 void GameStartUp(benchmark::State& state, Ads ads) {
   Services services;
@@ -95,6 +98,7 @@ void GameStartUp(benchmark::State& state, Ads ads) {
   }
   std::filesystem::remove_all(CacheFolder());
 }
+#endif
 
 void BareStartUp(benchmark::State& state, Ads ads) {
   sv::Log::SetStderrEnabled(false);
@@ -113,12 +117,14 @@ void BareStartUp(benchmark::State& state, Ads ads) {
   std::filesystem::remove_all(CacheFolder());
 }
 
+#ifdef SV_BENCH_WITH_GAME
 void BM_GameStartUpWithoutHouseAds(benchmark::State& state) { GameStartUp(state, Ads::Off); }
 void BM_GameStartUpWithFeedHostUnreachable(benchmark::State& state) { GameStartUp(state, Ads::UnreachableHost); }
 void BM_GameStartUpWithFeedHostUnresolvable(benchmark::State& state) { GameStartUp(state, Ads::UnresolvableHost); }
 BENCHMARK(BM_GameStartUpWithoutHouseAds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameStartUpWithFeedHostUnreachable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameStartUpWithFeedHostUnresolvable)->Unit(benchmark::kMillisecond);
+#endif
 
 void BM_BareStartUpWithoutHouseAds(benchmark::State& state) { BareStartUp(state, Ads::Off); }
 void BM_BareStartUpWithFeedHostUnreachable(benchmark::State& state) { BareStartUp(state, Ads::UnreachableHost); }
