@@ -196,11 +196,11 @@ TEST_F(ManagerStateTest, AnUnreadableCacheIsRebuilt) {
 
 TEST_F(ManagerStateTest, ASecondManagerStepsAside) {
   IAS_Manager* first = CreateManager();
-  IAS_Manager* second = CreateManager();
+  const Ref<IAS_Manager> second = CreateManager();
   EXPECT_EQ(IAS_Manager::instance, first);
   Frames(1);
-  EXPECT_EQ(first->GetGameObject().GetComponent<IAS_Manager>(), first);
-  EXPECT_EQ(second->GetGameObject().GetComponent<IAS_Manager>(), nullptr);
+  EXPECT_FALSE(second) << "destroyed itself";
+  EXPECT_EQ(IAS_Manager::instance, first);
   ASSERT_TRUE(RunUntilListHandled());
   EXPECT_EQ(server.Hits("/ad/3.json"), 1);
 }
