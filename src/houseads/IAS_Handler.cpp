@@ -93,7 +93,7 @@ void IAS_Handler::Update() {
 
 void IAS_Handler::UpdateFallback() {
   if (GameObject* fallback = fallbackTile.Get()) {
-    const bool show = !assigned;
+    const bool show = !texture || !texture->HasTexture();
     if (fallback->ActiveSelf() != show) fallback->SetActive(show);
   }
 }

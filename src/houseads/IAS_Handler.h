@@ -23,7 +23,7 @@ class IAS_Handler : public Behaviour, public IPointerHandler {
   int adOffset = 0;
   /// The picture widget; found on this object or its children at creation when not set.
   Ref<UITexture> texture;
-  /// Shown while no picture is assigned; may be empty.
+  /// Shown while the texture widget has no picture; may be empty.
   Ref<GameObject> fallbackTile;
 
   /// Shows the ad at (adSize, adOffset) when its picture is ready and none is assigned yet.

@@ -167,7 +167,7 @@ void ApngDecoder::Compose(const Image& part, const ApngFrameControl& c) {
         continue;
       }
       if (sa == 0) continue;
-      // Straight-alpha "over", in the APNG specification's integer form.
+      // Straight-alpha "over" in integers, as APNG decoders compose it.
       const unsigned u = sa * 255, v = (255 - sa) * dst[3], al = u + v;
       for (int k = 0; k < 3; ++k) dst[k] = static_cast<uint8_t>((src[k] * u + dst[k] * v) / al);
       dst[3] = static_cast<uint8_t>(al / 255);
