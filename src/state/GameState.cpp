@@ -7,11 +7,6 @@ GameState& GameState::For(Scene& scene) {
   return scene.AddSystem<GameState>();
 }
 
-GameState* GameState::Current() {
-  Scene* scene = Scene::Current();
-  return scene ? &For(*scene) : nullptr;
-}
-
 float GameState::GetRotationSensitivity() const {
   switch (rotationSenstivityMode) {
     case RotationSensitivityModes::VeryLow: return 0.5f;

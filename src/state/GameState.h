@@ -24,8 +24,6 @@ class GameState : public SceneSystem {
  public:
   /// The state of `scene`, made with the defaults on first use. Main thread only.
   static GameState& For(Scene& scene);
-  /// The state of Scene::Current(); null while no scene exists.
-  static GameState* Current();
 
   /// The map in use: an index into the game's maps (0 is the first, wrapping map).
   int ActiveMapID = 0;
