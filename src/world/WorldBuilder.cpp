@@ -48,7 +48,7 @@
 #include "vehicles/VehicleRoster.h"
 #include "vehicles/WaterDetectionHandler.h"
 #include "world/CityBuilder.h"
-#include "world/CityLayout.h"
+#include "maps/CityLayoutFile.h"
 #include "world/GameLinks.h"
 #include "world/TouchPointerSource.h"
 #include "world/VehicleModel.h"

@@ -29,7 +29,8 @@ bool InMask(const GameObject& go, uint32_t mask) {
   return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;
 }
 
-// Clip-space test of a box's eight corners against the six frustum planes.
+// Clip-space test of a box's eight corners against the six frustum planes (`mvp` takes the box's
+// corners to clip space).
 bool OutsideFrustum(const Matrix4x4& mvp, Vector3 mn, Vector3 mx) {
   int outside[6] = {};
   for (int i = 0; i < 8; ++i) {
@@ -218,20 +219,64 @@ void Renderer::Impl::DrawCamera(Renderer& r, Camera& camera, int width, int heig
     MeshRenderer* renderer;
     GpuMesh* mesh;
     Matrix4x4 model;
+    /// Where the mesh stands before any wrap-around shift: its windows stay lit the same.
+    Vector3 seedAt;
     float distance;
+    GLsizei indexCount;
   };
+  // Nothing beyond the draw distance, or the far plane when it is nearer.
+  const float reach = s.drawDistance > 0.0f ? std::min(s.drawDistance, camera.FarClipPlane()) : camera.FarClipPlane();
+  // Near a wrapping world's edge the far side is drawn again beside it: the shifts worth trying from here.
+  std::vector<Vector3> shifts{Vector3::zero()};
+  if (s.wrapPeriod > 0.0f) {
+    const float p = s.wrapPeriod, h = p * 0.5f;
+    std::vector<float> xs{0.0f}, zs{0.0f};
+    if (camPos.x + reach > h) xs.push_back(p);
+    if (camPos.x - reach < -h) xs.push_back(-p);
+    if (camPos.z + reach > h) zs.push_back(p);
+    if (camPos.z - reach < -h) zs.push_back(-p);
+    for (float x : xs)
+      for (float z : zs)
+        if (x != 0.0f || z != 0.0f) shifts.push_back({x, 0.0f, z});
+  }
   std::vector<Item> opaque, blended;
   for (MeshRenderer* mr : scene.FindObjectsOfType<MeshRenderer>()) {
     if (!mr->Enabled() || !InMask(mr->GetGameObject(), mask)) continue;
-    GpuMesh* g = Upload(mr->GetMesh());
-    if (!g || g->indexCount == 0) continue;
+    const std::shared_ptr<Mesh>& mesh = mr->GetMesh();
+    if (!mesh || mesh->positions.empty() || mesh->indices.empty()) continue;
+    // Culled on the box round the mesh in the world before anything is uploaded: a mesh never seen
+    // never takes video memory.
+    Vector3 lo, hi;
+    mesh->CachedBounds(lo, hi);
     const Matrix4x4 model = mr->GetTransform().LocalToWorldMatrix();
-    if (OutsideFrustum(viewProj * model, g->boundsMin, g->boundsMax)) {
-      ++r.stats.meshesCulled;
-      continue;
+    const Vector3 centre = model.MultiplyPoint3x4((lo + hi) * 0.5f), half = (hi - lo) * 0.5f;
+    Vector3 extent;
+    for (int row = 0; row < 3; ++row)
+      extent[row] = std::fabs(model(row, 0)) * half.x + std::fabs(model(row, 1)) * half.y +
+                    std::fabs(model(row, 2)) * half.z;
+    GpuMesh* g = nullptr;
+    bool drawn = false;
+    for (const Vector3& shift : shifts) {
+      const Vector3 c = centre + shift;
+      const Vector3 off = camPos - c;
+      const Vector3 gap(std::max(std::fabs(off.x) - extent.x, 0.0f), std::max(std::fabs(off.y) - extent.y, 0.0f),
+                        std::max(std::fabs(off.z) - extent.z, 0.0f));
+      const float d = gap.Magnitude();
+      if (d > reach || OutsideFrustum(viewProj, c - extent, c + extent)) continue;
+      if (!g && !(g = Upload(mesh))) break;
+      if (g->indexCount == 0) break;
+      GLsizei count = g->indexCount;
+      if (mr->LodDistance() > 0.0f && d > mr->LodDistance())
+        count = std::min(count, static_cast<GLsizei>(std::max(0, mr->LodIndexCount())));
+      if (count == 0) continue;
+      const bool copy = shift.SqrMagnitude() > 0.0f;
+      const Matrix4x4 at = copy ? Matrix4x4::Translate(shift) * model : model;
+      const float dc = Vector3::Distance(at.GetPosition(), camPos);
+      (mr->GetMaterial()->color.a < 0.999f ? blended : opaque).push_back({mr, g, at, model.GetPosition(), dc, count});
+      if (copy) ++r.stats.wrapCopiesDrawn;
+      drawn = true;
     }
-    const float d = Vector3::Distance(model.GetPosition(), camPos);
-    (mr->GetMaterial()->color.a < 0.999f ? blended : opaque).push_back({mr, g, model, d});
+    if (!drawn) ++r.stats.meshesCulled;
   }
   // Near to far, so hidden pixels fail the depth test before shading; far to near for blending.
   std::sort(opaque.begin(), opaque.end(),
@@ -257,12 +302,12 @@ void Renderer::Impl::DrawCamera(Renderer& r, Camera& camera, int width, int heig
     meshProgram.Set("uPatternScale", m.patternScale);
     meshProgram.Set("uPatternAmount", m.patternAmount);
     // Buildings sharing a material still light different windows.
-    const Vector3 at = item.model.GetPosition();
+    const Vector3 at = item.seedAt;
     meshProgram.Set("uSeed", std::floor(at.x) * 7.0f + std::floor(at.z) * 13.0f + std::floor(at.y) * 3.0f);
     // A mirrored transform turns the winding around.
     glFrontFace(item.model.Determinant() < 0.0f ? GL_CCW : GL_CW);
     glBindVertexArray(item.mesh->vao);
-    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT, nullptr);
     ++r.stats.drawCalls;
     ++r.stats.meshesDrawn;
   };
