@@ -186,8 +186,8 @@ void MapDesignKit::Finish() {
 void MapDesignKit::ParkTrees(const CityBlock& block) {
   MapRandom trees = rng.Fork(layout.Blocks.size() + 100000);
   const CityRect inner = block.Area.Grown(-6.0f);
-  for (float x = inner.Min.x; x < inner.Max.x; x += 13.0f) {
-    for (float z = inner.Min.y; z < inner.Max.y; z += 13.0f) {
+  for (float x = inner.Min.x; x < inner.Max.x; x += 16.0f) {
+    for (float z = inner.Min.y; z < inner.Max.y; z += 16.0f) {
       if (!trees.Chance(0.55f)) continue;
       const Vector2 p{x + trees.Range(-3.0f, 3.0f), z + trees.Range(-3.0f, 3.0f)};
       bool wet = false;
@@ -212,7 +212,7 @@ void MapDesignKit::Lamps() {
   };
   for (const CityRoad& road : layout.Roads) {
     const bool avenue = road.Speed == RoadSpeedClass::Avenue;
-    const float spacing = avenue ? 50.0f : 36.0f;
+    const float spacing = avenue ? 60.0f : 45.0f;
     const int count = static_cast<int>(road.Length / spacing);
     for (int i = 0; i < count; ++i) {
       const float along = -road.Length * 0.5f + spacing * (static_cast<float>(i) + 0.5f);

@@ -104,9 +104,9 @@ void AddCountryTrees(CityLayout& layout, MapRandom& rng, const CityRect& keepOut
   };
   for (const CityRoad& r : layout.Roads) {
     if (keepOut.Overlaps(r.Area())) continue;
-    for (float t = -r.Length * 0.5f + 10.0f; t < r.Length * 0.5f - 10.0f; t += 22.0f) {
+    for (float t = -r.Length * 0.5f + 10.0f; t < r.Length * 0.5f - 10.0f; t += 26.0f) {
       for (float side : {-1.0f, 1.0f}) {
-        if (!rng.Chance(0.45f)) continue;
+        if (!rng.Chance(0.35f)) continue;
         const float out = side * (r.Width * 0.5f + rng.Range(6.0f, 9.0f));
         plant(r.AlongX ? Vector2{r.Center.x + t, r.Center.y + out} : Vector2{r.Center.x + out, r.Center.y + t});
       }

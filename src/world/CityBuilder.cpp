@@ -115,13 +115,6 @@ class Builder {
     return *go;
   }
 
-  void Box(Vector2 at, int layer, Vector3 centre, Vector3 size) {
-    auto* box = Holder(at, layer).AddComponent<BoxCollider>();
-    box->SetCenter(centre);
-    box->SetSize(size);
-    ++out.Colliders;
-  }
-
   /// A box that joins its cell's one triangle mesh of that layer: thousands of buildings and kerbs
   /// collide as a few hundred meshes rather than as thousands of shapes the physics walks every step.
   void Solid(Vector2 at, int layer, Vector3 centre, Vector3 size) {
@@ -209,8 +202,8 @@ class Builder {
           if (solid.Min.y <= -h + 0.01f) solid.Min.y -= kSeamMargin;
           if (solid.Max.y >= h - 0.01f) solid.Max.y += kSeamMargin;
         }
-        Box(piece.Center(), roadLayer, {solid.Center().x, -thickness * 0.5f, solid.Center().y},
-            {solid.Size().x, thickness, solid.Size().y});
+        Solid(piece.Center(), roadLayer, {solid.Center().x, -thickness * 0.5f, solid.Center().y},
+              {solid.Size().x, thickness, solid.Size().y});
       }
     }
   }
@@ -220,7 +213,8 @@ class Builder {
     const float top = std::max(1.0f, terrain.MaxHeight());
     for (const HillSquare& hs : hillSquares) {
       const CityHill& hill = layout.Hills[hs.Hill];
-      const float step = std::clamp(hill.Radius / 18.0f, 6.0f, 14.0f);
+      // The bells are smooth: a grid of 20 m or so keeps within centimetres of them.
+      const float step = std::clamp(hill.Radius / 12.0f, 8.0f, 20.0f);
       // Only the hills that reach this square matter to its heights (usually just its own).
       CityLayout near;
       near.GroundSize = layout.GroundSize;
@@ -241,11 +235,10 @@ class Builder {
       CityMeshBatch solid;
       solid.AddTerrain(whole, cellsAcross(whole.Size().x), cellsAcross(whole.Size().y), height, shade);
       const std::shared_ptr<Mesh> shape = solid.Take();
-      std::vector<Vector3> vertices = shape->positions;
-      std::vector<int> triangles(shape->indices.begin(), shape->indices.end());
-      auto* collider = Holder(hs.Inside.Center(), roadLayer).AddComponent<MeshCollider>();
-      collider->SetMesh(std::move(vertices), std::move(triangles));
-      ++out.Colliders;
+      Soup& soup = soups[{cells.CellOf(hs.Inside.Center()), roadLayer}];
+      const auto base = static_cast<int>(soup.vertices.size());
+      soup.vertices.insert(soup.vertices.end(), shape->positions.begin(), shape->positions.end());
+      for (uint32_t i : shape->indices) soup.triangles.push_back(base + static_cast<int>(i));
     }
   }
 
@@ -329,7 +322,7 @@ class Builder {
       const Vector2 c = w.Area.Center(), size = w.Area.Size();
       const Vector3 bed{c.x, -w.Depth - 0.5f, c.y};
       cells.Batch(c, CityMaterial::Plain).AddBox(bed, {size.x, 1.0f, size.y}, Color(0.22f, 0.24f, 0.18f), kEarth);
-      Box(c, roadLayer, bed, {size.x, 1.0f, size.y});
+      Solid(c, roadLayer, bed, {size.x, 1.0f, size.y});
       cells.Batch(c, CityMaterial::Water).AddQuad({c.x, w.Level, c.y}, size.x, size.y, Color::white());
       GameObject* water = scene.CreateGameObject(w.Name.empty() ? "Water" : w.Name, root);
       water->SetLayer(waterLayer);
@@ -354,7 +347,7 @@ class Builder {
         const Vector2 c = over.Center(), size = over.Size();
         const Vector3 centre{c.x, -0.6f, c.y};
         cells.Batch(c, CityMaterial::Plain).AddBox(centre, {size.x, 1.2f, size.y}, kTarmac, kConcrete);
-        Box(c, roadLayer, centre, {size.x, 1.2f, size.y});
+        Solid(c, roadLayer, centre, {size.x, 1.2f, size.y});
       }
     };
     for (const CityRoad& r : layout.Roads) deck(r.Area());
@@ -367,7 +360,7 @@ class Builder {
       const Vector2 c = b.Area.Center(), size = b.Area.Size();
       const Vector3 centre{c.x, (b.Height - 1.0f) * 0.5f, c.y}, extent{size.x, b.Height + 1.0f, size.y};
       cells.Batch(c, CityMaterial::Plain).AddBox(centre, extent, b.Height > 2.0f ? kStone : kConcrete);
-      Box(c, wallLayer, centre, extent);
+      Solid(c, wallLayer, centre, extent);
     }
   }
 
@@ -385,8 +378,8 @@ class Builder {
     constexpr float height = 6.0f;
     for (Vector2 p : layout.Lamps) {
       const float base = SurfaceAt(p);
-      CityMeshBatch& poles = cells.Batch(p, CityMaterial::Plain);
-      poles.AddBox({p.x, base + height * 0.5f, p.y}, {0.18f, height, 0.18f}, pole);
+      CityMeshBatch& poles = cells.Batch(p, CityMaterial::Props);
+      poles.AddColumn({p.x, base, p.y}, {0.18f, height, 0.18f}, pole);
       // The arm reaches out over the nearest road.
       Vector2 dir{0.0f, 0.0f};
       float best = 1e9f;
@@ -406,16 +399,16 @@ class Builder {
   }
 
   void Trees() {
-    static const std::shared_ptr<Mesh> trunk = Mesh::Cylinder(0.5f, 1.0f, 5);
-    static const std::shared_ptr<Mesh> crown = Mesh::Sphere(0.5f, 7, 4);
+    // Few faces each: thousands of them stand in view along the country roads.
+    static const std::shared_ptr<Mesh> crown = Mesh::Sphere(0.5f, 5, 3);
     for (size_t i = 0; i < layout.Trees.size(); ++i) {
       const Vector2 p = layout.Trees[i];
       const float base = SurfaceAt(p);
       // Sizes and greens vary by index, so the same layout always grows the same trees.
       const float k = static_cast<float>((i * 7919u) % 13u) / 12.0f;
       const float tall = 2.4f + k * 1.4f, width = 3.2f + k * 1.6f;
-      CityMeshBatch& batch = cells.Batch(p, CityMaterial::Plain);
-      batch.Add(*trunk, {p.x, base + tall * 0.5f, p.y}, {0.35f, tall, 0.35f}, Color(0.36f, 0.25f, 0.16f));
+      CityMeshBatch& batch = cells.Batch(p, CityMaterial::Props);
+      batch.AddColumn({p.x, base, p.y}, {0.35f, tall, 0.35f}, Color(0.36f, 0.25f, 0.16f));
       const Color leaves(0.16f + 0.08f * k, 0.40f + 0.10f * k, 0.14f);
       batch.Add(*crown, {p.x, base + tall + width * 0.35f, p.y}, {width, width * 1.1f, width}, leaves);
     }

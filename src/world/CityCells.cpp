@@ -76,7 +76,9 @@ int CityCells::Emit(Scene& scene, Transform& root) {
         owner = turned;
       }
       auto* renderer = owner->AddComponent<MeshRenderer>(batch.Take(), materials[m]);
-      if (static_cast<CityMaterial>(m) == CityMaterial::Buildings) renderer->SetLod(kLodDistance, lodIndices);
+      const auto material = static_cast<CityMaterial>(m);
+      if (material == CityMaterial::Buildings) renderer->SetLod(kLodDistance, lodIndices);
+      if (material == CityMaterial::Props || material == CityMaterial::LampHeads) renderer->SetLod(kPropDistance, 0);
       ++renderers;
     }
     cell.buildings.clear();
@@ -87,7 +89,8 @@ int CityCells::Emit(Scene& scene, Transform& root) {
 std::shared_ptr<Material> CityCells::MaterialFor(CityMaterial material) {
   const Color tarmac{0.23f, 0.23f, 0.25f, 1.0f};
   switch (material) {
-    case CityMaterial::Plain: return Material::VertexColors();
+    case CityMaterial::Plain:
+    case CityMaterial::Props: return Material::VertexColors();
     case CityMaterial::RoadsNorthSouth:
     case CityMaterial::RoadsEastWest: {
       auto m = Material::Flat(tarmac);

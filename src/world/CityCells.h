@@ -19,7 +19,8 @@ class Scene;
 class Transform;
 
 enum class CityMaterial {
-  Plain,            ///< Vertex colours: ground, pavements, junctions, props, trees, bridges, walls.
+  Plain,            ///< Vertex colours: ground, pavements, junctions, bridges, walls.
+  Props,            ///< Vertex colours: trees and lamp posts, left out far away.
   RoadsNorthSouth,  ///< Road markings, in the cell's own frame.
   RoadsEastWest,    ///< Road markings, in a frame turned a quarter turn: local (x, z) = world (-z, x).
   Crossings,        ///< Zebra stripes across u.
@@ -39,6 +40,8 @@ class CityCells {
   static constexpr float kLodDistance = 260.0f;
   /// Buildings at least this tall stay drawn far away, metres.
   static constexpr float kTallBuilding = 12.0f;
+  /// Beyond this, a cell's trees and lamps are left to the fog, metres.
+  static constexpr float kPropDistance = 200.0f;
 
   explicit CityCells(const CityLayout& layout);
 

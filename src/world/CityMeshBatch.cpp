@@ -48,6 +48,16 @@ void CityMeshBatch::AddQuad(Vector3 centre, float width, float length, Color col
     for (size_t i = first; i < mesh->uvs.size(); ++i) mesh->uvs[i] = {mesh->uvs[i].y, mesh->uvs[i].x};
 }
 
+void CityMeshBatch::AddColumn(Vector3 base, Vector3 size, Color color) {
+  const float x0 = base.x - size.x * 0.5f, x1 = base.x + size.x * 0.5f;
+  const float z0 = base.z - size.z * 0.5f, z1 = base.z + size.z * 0.5f;
+  const float y0 = base.y, y1 = base.y + size.y;
+  Face({x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}, color);
+  Face({x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, {x0, y0, z1}, color);
+  Face({x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, {x0, y0, z0}, color);
+  Face({x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}, color);
+}
+
 void CityMeshBatch::Face(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color) {
   const auto base = static_cast<uint32_t>(mesh->positions.size());
   const Vector3 n = Vector3::Cross(b - a, c - a).Normalized();

@@ -21,6 +21,8 @@ class CityMeshBatch {
   /// A box of `size` centred on `centre`: its top face `top`, its sides and bottom `sides`.
   void AddBox(Vector3 centre, Vector3 size, Color top, Color sides);
   void AddBox(Vector3 centre, Vector3 size, Color color) { AddBox(centre, size, color, color); }
+  /// The four sides of a box standing on `base` (no top or bottom: a post or a trunk), `size` across.
+  void AddColumn(Vector3 base, Vector3 size, Color color);
   /// A flat rectangle facing up at `centre`, `width` along x and `length` along z; u runs along x, or
   /// along z when `uAlongZ` (stripes then run the other way).
   void AddQuad(Vector3 centre, float width, float length, Color color, bool uAlongZ = false);

@@ -6,8 +6,12 @@
 
 namespace sv {
 
-void ContentCheckContext::ReaderError(const std::string& error) {
-  // "<file>: <place>: <what>", where the place never holds ": " and the file may be a full path.
+void ContentCheckContext::ReaderError(const std::string& line) {
+  // "<file>: <place>: <what>", where the place never holds ": " and the file may be a full path; some
+  // readers put their log tag ("content: ") in front.
+  std::string error = line;
+  const size_t tag = error.find(": ");
+  if (tag != std::string::npos && error.find_first_of("./", 0) > tag) error = error.substr(tag + 2);
   std::string file = error, place = "$", what = error;
   const size_t first = error.find(": ");
   if (first != std::string::npos) {

@@ -3,7 +3,7 @@
 //   sirenvale-content check [--content DIR]
 //
 // Prints one line per problem ("<file>: <place>: <what is wrong>") and exits 1 when there is any, 0
-// when the content is sound, 2 on a bad command line.
+// when the content is sound, and with another non-zero code on a bad command line.
 
 #include <CLI/CLI.hpp>
 #include <iostream>
