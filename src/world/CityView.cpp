@@ -1,8 +1,6 @@
 #include "world/CityView.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <string>
 
 #include "platform/core/Scene.h"
 #include "platform/render/Renderer.h"
@@ -21,7 +19,6 @@ void CityView::OnEnable() {
   Renderer* renderer = GetScene().GetSystem<Renderer>();
   if (!renderer) return;
   RenderSettings& s = renderer->Settings();
-  if (const char* end = std::getenv("SV_FOG_END")) s.fogEnd = std::stof(end);
   s.drawDistance = s.fog ? std::max(s.fogEnd, 50.0f) * kPastTheFog : 0.0f;
   s.wrapPeriod = WrapPeriod;
   current = this;
