@@ -11,6 +11,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
 #include "world/CityBuilder.h"
 
 #ifndef SV_CONTENT_DIR
@@ -45,6 +46,9 @@ void Build(benchmark::State& state, const CityLayout& layout) {
     world.SyncTransforms();
     state.counters["colliders"] = city.Colliders;
     state.counters["renderers"] = city.MeshRenderers;
+    size_t vertices = 0;
+    for (const MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>(true)) vertices += r->GetMesh()->positions.size();
+    state.counters["vertices"] = static_cast<double>(vertices);
   }
 }
 void BM_BuildWrenfield(benchmark::State& state) { Build(state, Full()); }

@@ -2,7 +2,8 @@
 // spawn point behind the ambulance, in the whole map and in the map cut down to the 256 m round the
 // spawn junction: the whole map should cost little more, since only what is in view and short of the
 // fog is drawn. Also the start-up to the menu and to the first frame in the city, and the memory the
-// process holds with the whole map built (run that one on its own: --benchmark_filter=Memory).
+// process holds with the whole map built, and with the small town for comparison (run each in a process
+// of its own: --benchmark_filter=MemoryWithWhole, --benchmark_filter=MemoryWithTown).
 
 #include <benchmark/benchmark.h>
 
@@ -162,8 +163,8 @@ double StatusKb(const std::string& key) {
   return 0.0;
 }
 
-void BM_MemoryWithWholeWrenfield(benchmark::State& state) {
-  Game game(DefaultContentDirectory());
+void Memory(benchmark::State& state, const fs::path& content) {
+  Game game(content);
   if (!game.built || !game.EnterWrenfield()) {
     state.SkipWithError("the game did not reach the city");
     return;
@@ -173,7 +174,10 @@ void BM_MemoryWithWholeWrenfield(benchmark::State& state) {
   state.counters["residentMB"] = StatusKb("VmRSS") / 1024.0;
   state.counters["peakMB"] = StatusKb("VmHWM") / 1024.0;
 }
+void BM_MemoryWithWholeWrenfield(benchmark::State& state) { Memory(state, DefaultContentDirectory()); }
+void BM_MemoryWithTownOf256m(benchmark::State& state) { Memory(state, SmallTownContent()); }
 BENCHMARK(BM_MemoryWithWholeWrenfield)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
+BENCHMARK(BM_MemoryWithTownOf256m)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 
 }  // namespace
 }  // namespace sv

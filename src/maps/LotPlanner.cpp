@@ -86,7 +86,7 @@ std::vector<CityBuilding> Offices(MapRandom& rng, const CityRect& block, float c
   return out;
 }
 
-/// Pairs of houses under one roof along each side, a front garden before them and back gardens behind.
+/// Short terraces of houses along each side, a front garden before them and back gardens behind.
 std::vector<CityBuilding> Houses(MapRandom& rng, const CityRect& block) {
   const CityRect inner = Inner(block);
   constexpr float front = 2.5f, depth = 10.0f;
@@ -102,7 +102,8 @@ std::vector<CityBuilding> Houses(MapRandom& rng, const CityRect& block) {
   }
   auto row = [&](bool alongX, float coord, float lo, float hi, bool facesPositive) {
     const float span = hi - lo;
-    const int count = std::max(1, static_cast<int>(span / rng.Range(17.0f, 22.0f)));
+    // Short terraces of two or three houses under one roof.
+    const int count = std::max(1, static_cast<int>(span / rng.Range(28.0f, 40.0f)));
     const float pitch = span / static_cast<float>(count);
     for (int i = 0; i < count; ++i) {
       const float width = pitch - rng.Range(2.5f, 4.5f);

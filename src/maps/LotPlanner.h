@@ -1,6 +1,6 @@
 #pragma once
 // Puts buildings on a block the way its district builds: offices of many storeys on split lots in the
-// centre, rows of pitched-roof houses round a garden in the residential streets, big sheds in the
+// centre, terraces of pitched-roof houses round a garden in the residential streets, big sheds in the
 // industrial quarter, long warehouses on the docks, a farmhouse and barn in the country. Every building
 // keeps inside the block's pavement, clear of the kerb, and clear of every other one.
 

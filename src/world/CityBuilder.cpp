@@ -380,7 +380,7 @@ class Builder {
       const float base = SurfaceAt(p);
       CityMeshBatch& poles = cells.Batch(p, CityMaterial::Props);
       poles.AddColumn({p.x, base, p.y}, {0.18f, height, 0.18f}, pole);
-      // The arm reaches out over the nearest road.
+      // Which way the nearest road lies.
       Vector2 dir{0.0f, 0.0f};
       float best = 1e9f;
       streets.Near(CityRect::Around(p, {40.0f, 40.0f}), [&](int id) {
@@ -391,10 +391,9 @@ class Builder {
         best = std::abs(across);
         dir = r.AlongX ? Vector2{0.0f, across > 0.0f ? 1.0f : -1.0f} : Vector2{across > 0.0f ? 1.0f : -1.0f, 0.0f};
       });
-      const Vector3 arm{p.x + dir.x * 0.7f, base + height - 0.1f, p.y + dir.y * 0.7f};
-      poles.AddBox(arm, {dir.x != 0.0f ? 1.4f : 0.12f, 0.12f, dir.y != 0.0f ? 1.4f : 0.12f}, pole);
+      // A lantern on top, leaning out over the road.
       cells.Batch(p, CityMaterial::LampHeads)
-          .AddBox({p.x + dir.x * 1.3f, base + height - 0.25f, p.y + dir.y * 1.3f}, {0.55f, 0.18f, 0.55f}, Color::white());
+          .AddBox({p.x + dir.x * 0.35f, base + height + 0.1f, p.y + dir.y * 0.35f}, {0.5f, 0.25f, 0.5f}, Color::white());
     }
   }
 

@@ -25,6 +25,7 @@
 #include "vehicles/WaterCollisionHandler.h"
 #include "world/CityBuilder.h"
 #include "world/CityCells.h"
+#include "world/WorldBuilder.h"
 
 namespace sv {
 namespace {
@@ -73,6 +74,9 @@ class CityScene {
   VehicleData Ambulance(Vector3 at, float heading) {
     VehicleRosterEntry entry;
     entry.Name = "City Ambulance";
+    return Vehicle(entry, at, heading);
+  }
+  VehicleData Vehicle(const VehicleRosterEntry& entry, Vector3 at, float heading) {
     VehicleData v = BuildPlayerVehicle(scene, entry);
     v.Container->GetTransform().SetPosition(at);
     v.Container->GetTransform().SetEulerAngles({0.0f, heading, 0.0f});
@@ -175,43 +179,49 @@ struct SlopeCase {
 
 class CityBuilderSlopeTest : public ::testing::TestWithParam<SlopeCase> {};
 
-TEST_P(CityBuilderSlopeTest, TheAmbulanceDrivesOverTheSteepestHillWithoutRollingOver) {
+TEST_P(CityBuilderSlopeTest, EveryVehicleDrivesOverTheSteepestHillWithoutRollingOver) {
   const CityLayout& full = Wrenfield().Layout;
   const auto steepest = std::max_element(full.Hills.begin(), full.Hills.end(), [](const CityHill& a, const CityHill& b) {
     return CityTerrain::BellSlope(a) < CityTerrain::BellSlope(b);
   });
   ASSERT_NE(steepest, full.Hills.end());
   const CityHill hill = *steepest;
-  const CityLayout cut = CutCityLayout(full, CityRect::Around(hill.Center, {2.5f * hill.Radius, 2.5f * hill.Radius}));
-  CityScene s(cut);
-  // At city speed, straight up the slope or across its steepest part.
-  const Vector2 start = hill.Center + GetParam().start * hill.Radius;
-  const CityTerrain terrain(cut);
-  VehicleData v = s.Ambulance({start.x, terrain.HeightAt(start) + 1.0f, start.y}, GetParam().heading);
-  // Driven here by hand, not by the game's input mapping (which holds the brakes with nobody at the wheel).
-  v.CarScript->SetEnabled(false);
-  v.SelfRigidbody->SetDrag(0.0f);
-  s.Frames(30);
-  auto* controller = v.Container->GetComponent<VehicleController>();
-  ASSERT_NE(controller, nullptr);
-  controller->SetForwardSpeedLimit(16.0f);
-  controller->SetBrake(0.0f);
-  controller->SetHandbrake(0.0f);
-  v.SelfRigidbody->SetVelocity(v.Container->GetTransform().Forward() * 13.0f);
-  const Vector3 from = v.Container->GetTransform().Position();
-  float lowestUp = 1.0f, highest = from.y;
-  for (int i = 0; i < 200; ++i) {
-    controller->SetThrottle(0.6f);
-    s.Frames(1);
-    lowestUp = std::min(lowestUp, v.Container->GetTransform().Up().y);
-    highest = std::max(highest, v.Container->GetTransform().Position().y);
-  }
-  EXPECT_GT(lowestUp, std::cos(30.0f * 3.14159265f / 180.0f)) << GetParam().name;
-  // It went somewhere, and up the hill.
-  const Vector3 to = v.Container->GetTransform().Position();
-  EXPECT_GT(Vector2::Distance({from.x, from.z}, {to.x, to.z}), 40.0f);
-  EXPECT_GT(highest, from.y + 2.0f);
   EXPECT_GT(CityTerrain::BellSlope(hill), 0.08f) << "a hill worth the climb";
+  const CityLayout cut = CutCityLayout(full, CityRect::Around(hill.Center, {2.5f * hill.Radius, 2.5f * hill.Radius}));
+  const VehicleRosterLoad roster = LoadVehicleRosterFile(DefaultContentDirectory() / "vehicles.json");
+  ASSERT_TRUE(roster.Ok()) << roster.Error;
+  ASSERT_FALSE(roster.Vehicles.empty());
+  for (const VehicleRosterEntry& entry : roster.Vehicles) {
+    SCOPED_TRACE(entry.Name);
+    CityScene s(cut);
+    // At city speed, straight up the slope or across its steepest part.
+    const Vector2 start = hill.Center + GetParam().start * hill.Radius;
+    const CityTerrain terrain(cut);
+    VehicleData v = s.Vehicle(entry, {start.x, terrain.HeightAt(start) + 1.0f, start.y}, GetParam().heading);
+    // Driven here by hand, not by the game's input mapping (which holds the brakes with nobody at the wheel).
+    v.CarScript->SetEnabled(false);
+    v.SelfRigidbody->SetDrag(0.0f);
+    s.Frames(30);
+    auto* controller = v.Container->GetComponent<VehicleController>();
+    ASSERT_NE(controller, nullptr);
+    controller->SetForwardSpeedLimit(16.0f);
+    controller->SetBrake(0.0f);
+    controller->SetHandbrake(0.0f);
+    v.SelfRigidbody->SetVelocity(v.Container->GetTransform().Forward() * 13.0f);
+    const Vector3 from = v.Container->GetTransform().Position();
+    float lowestUp = 1.0f, highest = from.y;
+    for (int i = 0; i < 200; ++i) {
+      controller->SetThrottle(0.6f);
+      s.Frames(1);
+      lowestUp = std::min(lowestUp, v.Container->GetTransform().Up().y);
+      highest = std::max(highest, v.Container->GetTransform().Position().y);
+    }
+    EXPECT_GT(lowestUp, std::cos(30.0f * 3.14159265f / 180.0f)) << GetParam().name;
+    // It went somewhere, and up the hill.
+    const Vector3 to = v.Container->GetTransform().Position();
+    EXPECT_GT(Vector2::Distance({from.x, from.z}, {to.x, to.z}), 40.0f);
+    EXPECT_GT(highest, from.y + 2.0f);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Hills, CityBuilderSlopeTest,

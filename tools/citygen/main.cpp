@@ -5,6 +5,7 @@
 //   sirenvale-citygen --map Wrenfield --out-dir content/maps
 //   sirenvale-citygen --map Harbourside --seed 21 --out-dir content/maps
 //   sirenvale-citygen --map Wrenfield --picture wrenfield.png --width 2048 [--area -700,-700,700,700]
+//   sirenvale-citygen --map Wrenfield --cut -300,-300,300,300 --out-dir test-content/maps
 //   sirenvale-citygen --check content/maps/Wrenfield.city.json
 //   sirenvale-citygen --map Wrenfield --preview town.png --eye -3,1.8,-50 --target -3,4,40 [--vehicles content/vehicles.json]
 
@@ -15,10 +16,12 @@
 #include <iostream>
 
 #include "Preview.h"
+#include "maps/CityCut.h"
 #include "maps/CityGenerator.h"
 #include "maps/CityLayoutFile.h"
 #include "maps/MapPicture.h"
 #include "maps/MapPlacesFile.h"
+#include "maps/RoadGraphBuilder.h"
 #include "maps/RoadGraphFile.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/PngWriter.h"
@@ -41,7 +44,7 @@ int main(int argc, char** argv) {
   int64_t seed = -1;
   std::string outDir, check, picture, preview, roster;
   int width = 2048, frames = 1;
-  std::vector<float> area, eye, target;
+  std::vector<float> area, cut, eye, target;
   app.add_option("--map", map, "Wrenfield or Harbourside")->capture_default_str();
   app.add_option("--seed", seed, "Random seed (default: the shipped map's)");
   app.add_option("--out-dir", outDir, "Write <map>.city.json, <map>.roads.json and <map>.places.json here");
@@ -49,6 +52,9 @@ int main(int argc, char** argv) {
   app.add_option("--picture", picture, "Draw the map picture into this PNG");
   app.add_option("--width", width, "Picture width in pixels")->capture_default_str();
   app.add_option("--area", area, "Part of the map to draw: x0,z0,x1,z1 metres")->delimiter(',')->expected(4);
+  app.add_option("--cut", cut, "Write only this part of the map: x0,z0,x1,z1 metres (a small map for tests)")
+      ->delimiter(',')
+      ->expected(4);
   app.add_option("--preview", preview, "Render the layout headless into this PNG");
   app.add_option("--eye", eye, "Preview camera position x,y,z")->delimiter(',')->expected(3);
   app.add_option("--target", target, "Point the preview camera looks at, x,y,z")->delimiter(',')->expected(3);
@@ -72,7 +78,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (seed >= 0) settings->Seed = static_cast<uint32_t>(seed);
-  const sv::GeneratedMap generated = sv::GenerateMap(*settings);
+  sv::GeneratedMap generated = sv::GenerateMap(*settings);
+  if (cut.size() == 4) {
+    const sv::CityRect keep{{cut[0], cut[1]}, {cut[2], cut[3]}};
+    generated.Layout = sv::CutCityLayout(generated.Layout, keep);
+    generated.Roads = sv::BuildRoadGraph(generated.Layout);
+    generated.Places = sv::CutMapPlaces(generated.Places, keep);
+  }
 
   if (!picture.empty()) {
     sv::MapPictureView view;
