@@ -11,7 +11,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshSetRenderer.h"
 #include "world/CityBuilder.h"
 
 #ifndef SV_CONTENT_DIR
@@ -45,9 +45,10 @@ void Build(benchmark::State& state, const CityLayout& layout) {
     // The colliders join Bullet's world on the first sync, as they would before the first step.
     world.SyncTransforms();
     state.counters["colliders"] = city.Colliders;
-    state.counters["renderers"] = city.MeshRenderers;
+    state.counters["meshes"] = city.Meshes;
     size_t vertices = 0;
-    for (const MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>(true)) vertices += r->GetMesh()->positions.size();
+    for (const MeshSetRenderer* set : scene.FindObjectsOfType<MeshSetRenderer>(true))
+      for (const MeshSetRenderer::Part& part : set->Parts()) vertices += part.mesh->positions.size();
     state.counters["vertices"] = static_cast<double>(vertices);
   }
 }

@@ -88,14 +88,14 @@ class Builder {
     for (const CityHospital& h : layout.Hospitals) out.HospitalBays.push_back(landmarks.Hospital(h, out.Colliders));
     for (const CityStation& s : layout.Stations) landmarks.Station(s, out.Colliders);
     for (const CityInterior& room : layout.Interiors) out.Interiors.push_back(landmarks.Interior(room, out.Colliders));
-    out.MeshRenderers += landmarks.Renderers();
+    out.Meshes += landmarks.Renderers();
     Waters();
     Bridges();
     Barriers();
     Lamps();
     Trees();
     SolidsToColliders();
-    out.MeshRenderers += cells.Emit(scene, *root);
+    out.Meshes += cells.Emit(scene, *root);
     out.Cells = cells.PerSide() * cells.PerSide();
     out.HospitalBay = out.HospitalBays.empty() ? nullptr : out.HospitalBays.front();
     out.Water = out.Waters.empty() ? nullptr : out.Waters.front();

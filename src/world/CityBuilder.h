@@ -42,7 +42,9 @@ struct CityObjects {
   std::vector<GameObject*> Waters;
   std::vector<CityInteriorObjects> Interiors;
   int Cells = 0;
-  int MeshRenderers = 0;
+  /// Meshes drawn, each at most one draw call: one per material per district cell (per quarter cell for
+  /// buildings and props), and the rooms'.
+  int Meshes = 0;
   int Colliders = 0;
 };
 

@@ -6,7 +6,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/math/Quaternion.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshSetRenderer.h"
 
 namespace sv {
 
@@ -34,54 +34,63 @@ CityRect CityCells::Area(int index) const {
   return {{x, z}, {x + size, z + size}};
 }
 
+int CityCells::QuarterOf(Vector2 p) const {
+  const CityRect a = Area(CellOf(p));
+  const Vector2 c = a.Center();
+  return (p.y >= c.y ? 2 : 0) + (p.x >= c.x ? 1 : 0);
+}
+
 CityMeshBatch& CityCells::Batch(Vector2 at, CityMaterial material) {
-  return cells[static_cast<size_t>(CellOf(at))].batches[static_cast<size_t>(material)];
+  Cell& cell = cells[static_cast<size_t>(CellOf(at))];
+  if (material == CityMaterial::Props) return cell.props[static_cast<size_t>(QuarterOf(at))];
+  return cell.batches[static_cast<size_t>(material)];
 }
 
 void CityCells::AddBuilding(const CityBuilding& building, float base) {
-  cells[static_cast<size_t>(CellOf(building.Center))].buildings.push_back({building, base});
+  Cell& cell = cells[static_cast<size_t>(CellOf(building.Center))];
+  cell.buildings[static_cast<size_t>(QuarterOf(building.Center))].push_back({building, base});
 }
 
 int CityCells::Emit(Scene& scene, Transform& root) {
   int renderers = 0;
+  // Two components for the whole city: the cells in the world's frame, and the east-west roads in a
+  // frame turned a quarter turn.
+  GameObject* cellsObject = scene.CreateGameObject("Cells", &root);
+  auto* flat = cellsObject->AddComponent<MeshSetRenderer>();
+  GameObject* turnedObject = scene.CreateGameObject("EastWest", &cellsObject->GetTransform());
+  turnedObject->GetTransform().SetLocalRotation(Quaternion::Euler(0.0f, 90.0f, 0.0f));
+  auto* turned = turnedObject->AddComponent<MeshSetRenderer>();
   for (size_t i = 0; i < cells.size(); ++i) {
     Cell& cell = cells[i];
-    int lodIndices = 0;
-    if (!cell.buildings.empty()) {
-      std::stable_sort(cell.buildings.begin(), cell.buildings.end(),
+    std::array<CityMeshBatch, 4> walls;
+    std::array<int, 4> lodIndices{};
+    for (size_t q = 0; q < 4; ++q) {
+      auto& buildings = cell.buildings[q];
+      std::stable_sort(buildings.begin(), buildings.end(),
                        [](const auto& a, const auto& b) { return a.first.Size.y > b.first.Size.y; });
-      CityMeshBatch& walls = cell.batches[static_cast<size_t>(CityMaterial::Buildings)];
-      for (const auto& [b, base] : cell.buildings) {
+      for (const auto& [b, base] : buildings) {
         // Tile roofs on houses, tar and gravel on the rest.
         const Color roof = b.Roof > 0.0f ? (b.Tint.r > b.Tint.b + 0.2f ? Color(0.42f, 0.22f, 0.18f) : Color(0.34f, 0.35f, 0.39f))
                                          : Color(b.Tint.r * 0.7f, b.Tint.g * 0.7f, b.Tint.b * 0.7f);
-        walls.AddBuilding({b.Center.x, base, b.Center.y}, b.Size, b.Roof, b.Tint, roof);
-        if (b.Size.y >= kTallBuilding) lodIndices = static_cast<int>(walls.IndexCount());
+        walls[q].AddBuilding({b.Center.x, base, b.Center.y}, b.Size, b.Roof, b.Tint, roof);
+        if (b.Size.y >= kTallBuilding) lodIndices[q] = static_cast<int>(walls[q].IndexCount());
       }
+      buildings.clear();
     }
-    const bool any = std::any_of(cell.batches.begin(), cell.batches.end(), [](const CityMeshBatch& b) { return !b.Empty(); });
-    if (!any) continue;
-    const int x = static_cast<int>(i) % perSide, z = static_cast<int>(i) / perSide;
-    GameObject* go = scene.CreateGameObject("Cell " + std::to_string(x) + "," + std::to_string(z), &root);
-    GameObject* turned = nullptr;
-    for (size_t m = 0; m < cell.batches.size(); ++m) {
-      CityMeshBatch& batch = cell.batches[m];
-      if (batch.Empty()) continue;
-      GameObject* owner = go;
-      if (static_cast<CityMaterial>(m) == CityMaterial::RoadsEastWest) {
-        if (!turned) {
-          turned = scene.CreateGameObject("EastWest", &go->GetTransform());
-          turned->GetTransform().SetLocalRotation(Quaternion::Euler(0.0f, 90.0f, 0.0f));
-        }
-        owner = turned;
-      }
-      auto* renderer = owner->AddComponent<MeshRenderer>(batch.Take(), materials[m]);
-      const auto material = static_cast<CityMaterial>(m);
-      if (material == CityMaterial::Buildings) renderer->SetLod(kLodDistance, lodIndices);
-      if (material == CityMaterial::Props || material == CityMaterial::LampHeads) renderer->SetLod(kPropDistance, 0);
+    auto add = [&](MeshSetRenderer& set, CityMeshBatch& batch, CityMaterial material, float lod, int keep) {
+      if (batch.Empty()) return;
+      set.Add(batch.Take(), materials[static_cast<size_t>(material)], lod, keep);
       ++renderers;
+    };
+    for (size_t q = 0; q < 4; ++q) {
+      add(*flat, walls[q], CityMaterial::Buildings, kLodDistance, lodIndices[q]);
+      add(*flat, cell.props[q], CityMaterial::Props, kPropDistance, 0);
     }
-    cell.buildings.clear();
+    for (size_t m = 0; m < cell.batches.size(); ++m) {
+      const auto material = static_cast<CityMaterial>(m);
+      add(material == CityMaterial::RoadsEastWest ? *turned : *flat, cell.batches[m], material,
+          material == CityMaterial::LampHeads ? kPropDistance : 0.0f, 0);
+    }
   }
   return renderers;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The city cut into square district cells for drawing: each cell gathers its static geometry into one
 // mesh per material, so drawing costs at most one call per material per visible cell however large the
-// map, and the renderer culls whole cells by their bounds. Buildings are kept aside until the cell is
-// emitted, then laid tallest first, so a far cell draws its tall buildings and drops the small ones
-// (the renderer's level of detail on an index prefix).
+// map, and the renderer culls whole cells by their bounds. The two heaviest, buildings and props, are
+// gathered by quarter cell, so what lies outside the view in a cell that is partly in it is left out
+// too. Buildings are kept aside until the cell is emitted, then laid tallest first, so a far quarter
+// draws its tall buildings and drops the small ones (the renderer's level of detail on an index prefix).
 
 #include <array>
 #include <memory>
@@ -55,8 +56,8 @@ class CityCells {
   /// A building standing on `base` metres; drawn with the Buildings material.
   void AddBuilding(const CityBuilding& building, float base);
 
-  /// One object per cell that holds anything, under `root`, with one MeshRenderer per material it uses.
-  /// Returns how many renderers were made.
+  /// Every cell's meshes, one per material it uses (one per quarter for buildings and props), into two
+  /// MeshSetRenderers under `root`. Returns how many meshes there are.
   int Emit(Scene& scene, Transform& root);
 
   static std::shared_ptr<Material> MaterialFor(CityMaterial material);
@@ -64,8 +65,11 @@ class CityCells {
  private:
   struct Cell {
     std::array<CityMeshBatch, static_cast<size_t>(CityMaterial::Count)> batches;
-    std::vector<std::pair<CityBuilding, float>> buildings;
+    /// By quarter, south-west first.
+    std::array<CityMeshBatch, 4> props;
+    std::array<std::vector<std::pair<CityBuilding, float>>, 4> buildings;
   };
+  int QuarterOf(Vector2 p) const;
   int perSide = 1;
   float size = 0.0f;
   float half = 0.0f;

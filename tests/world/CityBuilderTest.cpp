@@ -18,6 +18,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshSetRenderer.h"
 #include "platform/vehicle/VehicleController.h"
 #include "vehicles/PlayerVehicleBuilder.h"
 #include "vehicles/VehicleHandler.h"
@@ -293,9 +294,12 @@ TEST(CityBuilder, TheMapIsDrawnWithAFewMeshesPerCellAndGoesWithItsRoot) {
   CityScene s(Wrenfield().Layout);
   EXPECT_EQ(s.city.Root->GetTransform().Parent(), &s.map->GetTransform());
   EXPECT_EQ(s.city.Cells, 16 * 16);
-  // At most one renderer per material per cell (the rooms have their own).
-  EXPECT_LE(s.city.MeshRenderers, s.city.Cells * static_cast<int>(CityMaterial::Count) + 2 * static_cast<int>(s.layout.Interiors.size()));
-  EXPECT_GE(s.city.MeshRenderers, s.city.Cells);
+  // At most one mesh per material per cell, four for the buildings and props of its quarters (the
+  // rooms have their own), all in a couple of components however large the map.
+  EXPECT_LE(s.city.Meshes, s.city.Cells * (static_cast<int>(CityMaterial::Count) + 6) + 2 * static_cast<int>(s.layout.Interiors.size()));
+  EXPECT_GE(s.city.Meshes, s.city.Cells);
+  EXPECT_EQ(s.city.Root->GetComponentsInChildren<MeshSetRenderer>().size(), 2u);
+  EXPECT_EQ(s.city.Root->GetComponentsInChildren<MeshRenderer>(true).size(), 2 * s.layout.Interiors.size());
   s.map->SetActive(false);
   s.world.SyncTransforms();
   EXPECT_EQ(CityScene::LayerOf(s.Down(0.0f, 30.0f)), "nothing");

@@ -11,6 +11,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshSetRenderer.h"
 #include "platform/render/RendererImpl.h"
 
 namespace sv {
@@ -216,9 +217,10 @@ void Renderer::Impl::DrawCamera(Renderer& r, Camera& camera, int width, int heig
   glCullFace(GL_BACK);
 
   struct Item {
-    MeshRenderer* renderer;
+    const Material* material;
     GpuMesh* mesh;
     Matrix4x4 model;
+    Vector3 objScale;
     /// Where the mesh stands before any wrap-around shift: its windows stay lit the same.
     Vector3 seedAt;
     float distance;
@@ -240,15 +242,13 @@ void Renderer::Impl::DrawCamera(Renderer& r, Camera& camera, int width, int heig
         if (x != 0.0f || z != 0.0f) shifts.push_back({x, 0.0f, z});
   }
   std::vector<Item> opaque, blended;
-  for (MeshRenderer* mr : scene.FindObjectsOfType<MeshRenderer>()) {
-    if (!mr->Enabled() || !InMask(mr->GetGameObject(), mask)) continue;
-    const std::shared_ptr<Mesh>& mesh = mr->GetMesh();
-    if (!mesh || mesh->positions.empty() || mesh->indices.empty()) continue;
-    // Culled on the box round the mesh in the world before anything is uploaded: a mesh never seen
-    // never takes video memory.
+  // Culled on the box round the mesh in the world before anything is uploaded: a mesh never seen never
+  // takes video memory.
+  auto consider = [&](const std::shared_ptr<Mesh>& mesh, const Material& material, const Matrix4x4& model,
+                      Vector3 objScale, float lodDistance, int lodIndexCount) {
+    if (!mesh || mesh->positions.empty() || mesh->indices.empty()) return;
     Vector3 lo, hi;
     mesh->CachedBounds(lo, hi);
-    const Matrix4x4 model = mr->GetTransform().LocalToWorldMatrix();
     const Vector3 centre = model.MultiplyPoint3x4((lo + hi) * 0.5f), half = (hi - lo) * 0.5f;
     Vector3 extent;
     for (int row = 0; row < 3; ++row)
@@ -266,17 +266,29 @@ void Renderer::Impl::DrawCamera(Renderer& r, Camera& camera, int width, int heig
       if (!g && !(g = Upload(mesh))) break;
       if (g->indexCount == 0) break;
       GLsizei count = g->indexCount;
-      if (mr->LodDistance() > 0.0f && d > mr->LodDistance())
-        count = std::min(count, static_cast<GLsizei>(std::max(0, mr->LodIndexCount())));
+      if (lodDistance > 0.0f && d > lodDistance) count = std::min(count, static_cast<GLsizei>(std::max(0, lodIndexCount)));
       if (count == 0) continue;
       const bool copy = shift.SqrMagnitude() > 0.0f;
       const Matrix4x4 at = copy ? Matrix4x4::Translate(shift) * model : model;
-      const float dc = Vector3::Distance(at.GetPosition(), camPos);
-      (mr->GetMaterial()->color.a < 0.999f ? blended : opaque).push_back({mr, g, at, model.GetPosition(), dc, count});
+      // Sorted by where the mesh itself lies: merged meshes all hang off objects at the world's origin.
+      const float dc = Vector3::Distance(c, camPos);
+      (material.color.a < 0.999f ? blended : opaque).push_back({&material, g, at, objScale, model.GetPosition(), dc, count});
       if (copy) ++r.stats.wrapCopiesDrawn;
       drawn = true;
     }
     if (!drawn) ++r.stats.meshesCulled;
+  };
+  for (MeshRenderer* mr : scene.FindObjectsOfType<MeshRenderer>()) {
+    if (!mr->Enabled() || !InMask(mr->GetGameObject(), mask)) continue;
+    consider(mr->GetMesh(), *mr->GetMaterial(), mr->GetTransform().LocalToWorldMatrix(), mr->GetTransform().LossyScale(),
+             mr->LodDistance(), mr->LodIndexCount());
+  }
+  for (MeshSetRenderer* set : scene.FindObjectsOfType<MeshSetRenderer>()) {
+    if (!set->Enabled() || !InMask(set->GetGameObject(), mask)) continue;
+    const Matrix4x4 model = set->GetTransform().LocalToWorldMatrix();
+    const Vector3 scale = set->GetTransform().LossyScale();
+    for (const MeshSetRenderer::Part& part : set->Parts())
+      consider(part.mesh, *part.material, model, scale, part.lodDistance, part.lodIndexCount);
   }
   // Near to far, so hidden pixels fail the depth test before shading; far to near for blending.
   std::sort(opaque.begin(), opaque.end(),
@@ -285,13 +297,13 @@ void Renderer::Impl::DrawCamera(Renderer& r, Camera& camera, int width, int heig
             [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
   auto draw = [&](const Item& item) {
-    const Material& m = *item.renderer->GetMaterial();
+    const Material& m = *item.material;
     const Matrix4x4 normal = item.model.Inverse().Transpose();
     const float n9[9] = {normal.m[0], normal.m[1], normal.m[2], normal.m[4], normal.m[5],
                          normal.m[6], normal.m[8], normal.m[9], normal.m[10]};
     meshProgram.Set("uModel", item.model);
     meshProgram.SetMat3("uNormalMat", n9);
-    meshProgram.Set("uObjScale", item.renderer->GetTransform().LossyScale());
+    meshProgram.Set("uObjScale", item.objScale);
     meshProgram.Set("uColor", m.color);
     meshProgram.Set("uUseVertexColor", m.useVertexColors ? 1 : 0);
     meshProgram.SetRgb("uEmissive", m.emissive);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestScene.h"
+#include "platform/render/MeshSetRenderer.h"
 
 namespace sv::test {
 namespace {
@@ -95,6 +96,28 @@ TEST(Culling, AWrappingWorldShowsItsFarSideAcrossTheEdge) {
   t.camera->GetTransform().SetPosition({0, 0, 0});
   t.Draw();
   EXPECT_EQ(t.renderer->LastFrameStats().wrapCopiesDrawn, 0);
+}
+
+TEST(Culling, AMeshSetDrawsEachPartWithItsMaterialAndCullsThemOneByOne) {
+  RenderTestScene t;
+  auto box = [](Vector3 at) {
+    auto mesh = std::make_shared<Mesh>(*Mesh::Box());
+    for (Vector3& p : mesh->positions) p += at;
+    return mesh;
+  };
+  const Color blue(0.0f, 0.2f, 1.0f);
+  auto* set = t.scene.CreateGameObject("Set")->AddComponent<MeshSetRenderer>();
+  set->Add(box({-1.5f, 0, 6}), Material::Flat(kOrange));
+  set->Add(box({1.5f, 0, 6}), Material::Flat(blue));
+  set->Add(box({0, 0, -6}), Material::Flat(kOrange));  // behind the camera
+  const Frame f = t.Draw();
+  EXPECT_GT(f.At(60, 60).r, f.At(60, 60).b);
+  EXPECT_GT(f.At(100, 60).b, f.At(100, 60).r);
+  EXPECT_EQ(t.renderer->LastFrameStats().meshesDrawn, 2);
+  EXPECT_EQ(t.renderer->LastFrameStats().meshesCulled, 1);
+  // Switched off, none of them.
+  set->SetEnabled(false);
+  EXPECT_PRED1(IsSky, t.Draw().At(60, 60));
 }
 
 }  // namespace
