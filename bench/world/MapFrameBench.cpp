@@ -14,7 +14,7 @@
 #include <string>
 
 #include "game/GameManager.h"
-#include "game/ScreenManager.h"
+#include "screens/ScreenManager.h"
 #include "maps/CityCut.h"
 #include "maps/CityLayoutFile.h"
 #include "platform/audio/AudioDevice.h"

@@ -367,25 +367,34 @@ void Renderer::Impl::DrawCamera(Renderer& r, Camera& camera, int width, int heig
   }
   FlushStream(r, GL_TRIANGLES, 0, true);
 
-  // Particles and other billboards: blended ones first, then additive ones.
+  // Particles and other billboards: the blended ones far to near, then the additive ones, whose
+  // order does not matter. One draw call for each kind, however many systems there are.
   glDepthMask(GL_FALSE);
-  std::vector<Billboard> boards;
-  for (int additive = 0; additive < 2; ++additive) {
-    boards.clear();
-    for (Behaviour* b : scene.FindObjectsOfType<Behaviour>()) {
-      auto* source = dynamic_cast<BillboardSource*>(b);
-      if (!source || !b->Enabled() || source->IsAdditive() != (additive == 1) ||
-          !InMask(b->GetGameObject(), mask))
-        continue;
-      source->CollectBillboards(boards);
+  BillboardScratch& bb = billboards;
+  bb.sources.clear();
+  for (Behaviour* b : scene.FindObjectsOfType<Behaviour>())
+    if (auto* source = dynamic_cast<BillboardSource*>(b);
+        source && b->Enabled() && InMask(b->GetGameObject(), mask))
+      bb.sources.push_back(source);
+  for (int additive = 0; additive < 2 && !bb.sources.empty(); ++additive) {
+    bb.boards.clear();
+    for (BillboardSource* source : bb.sources)
+      if (source->IsAdditive() == (additive == 1)) source->CollectBillboards(bb.boards);
+    if (bb.boards.empty()) continue;
+    auto push = [&](const Billboard& board) {
+      PushBillboard(stream, board.position, camRight, camUp, board.size * 0.5f, board.size * 0.5f,
+                    board.color);
+    };
+    if (additive == 1) {
+      for (const Billboard& board : bb.boards) push(board);
+    } else {
+      bb.order.resize(bb.boards.size());
+      for (size_t i = 0; i < bb.boards.size(); ++i)
+        bb.order[i] = {(bb.boards[i].position - camPos).SqrMagnitude(), static_cast<uint32_t>(i)};
+      std::sort(bb.order.begin(), bb.order.end(),
+                [](const auto& x, const auto& y) { return x.first > y.first; });
+      for (const auto& entry : bb.order) push(bb.boards[entry.second]);
     }
-    if (boards.empty()) continue;
-    if (additive == 0)
-      std::sort(boards.begin(), boards.end(), [&](const Billboard& x, const Billboard& y) {
-        return (x.position - camPos).SqrMagnitude() > (y.position - camPos).SqrMagnitude();
-      });
-    for (const Billboard& bb : boards)
-      PushBillboard(stream, bb.position, camRight, camUp, bb.size * 0.5f, bb.size * 0.5f, bb.color);
     glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     FlushStream(r, GL_TRIANGLES, 1, true);
   }
