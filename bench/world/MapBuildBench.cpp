@@ -1,8 +1,11 @@
 // What a map costs before anything is drawn: reading Wrenfield's layout, building it into a scene with
 // its colliders, and a physics step with it standing, each against the cut down to the 256 m round the
-// spawn junction.
+// spawn junction. The first build also reports the memory it added (resident, after building and after
+// the physics took the colliders in).
 
 #include <benchmark/benchmark.h>
+
+#include <fstream>
 
 #include "maps/CityCut.h"
 #include "maps/CityLayoutFile.h"
@@ -37,7 +40,22 @@ void BM_ReadWrenfieldLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadWrenfieldLayout)->Unit(benchmark::kMillisecond);
 
+double RssMb() {
+  std::ifstream in("/proc/self/statm");
+  long pages = 0, rss = 0;
+  in >> pages >> rss;
+  return rss * 4096.0 / (1024.0 * 1024.0);
+}
 void Build(benchmark::State& state, const CityLayout& layout) {
+  const double before = RssMb();
+  {
+    Scene scene;
+    PhysicsWorld& world = scene.AddSystem<PhysicsWorld>();
+    BuildCity(scene, layout);
+    state.counters["afterBuildMB"] = RssMb() - before;
+    world.SyncTransforms();
+    state.counters["afterSyncMB"] = RssMb() - before;
+  }
   for (auto _ : state) {
     Scene scene;
     PhysicsWorld& world = scene.AddSystem<PhysicsWorld>();

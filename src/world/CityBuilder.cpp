@@ -132,6 +132,8 @@ class Builder {
   void SolidsToColliders() {
     for (auto& [key, soup] : soups) {
       GameObject& holder = Holder(cells.Area(key.first).Center(), key.second);
+      soup.vertices.shrink_to_fit();
+      soup.triangles.shrink_to_fit();
       holder.AddComponent<MeshCollider>()->SetMesh(std::move(soup.vertices), std::move(soup.triangles));
       ++out.Colliders;
     }

@@ -132,6 +132,12 @@ void CityMeshBatch::AddTerrain(const CityRect& area, int nx, int nz, const std::
 std::shared_ptr<Mesh> CityMeshBatch::Take() {
   auto out = std::move(mesh);
   mesh = std::make_shared<Mesh>();
+  // The mesh lives as long as the map: the room the arrays grew into is let go.
+  out->positions.shrink_to_fit();
+  out->normals.shrink_to_fit();
+  out->colors.shrink_to_fit();
+  out->uvs.shrink_to_fit();
+  out->indices.shrink_to_fit();
   out->MarkChanged();
   return out;
 }
