@@ -80,13 +80,6 @@ class MapDesignKit {
   /// Lays the streets, puts up the blocks and their buildings, water, lamps, trees, parapets and railings.
   void Finish();
 
-  /// The cell of a grid nearest a point's direction, clamped to the grid.
-  static int Nearest(const LocalGrid& grid, int ix, int iz) {
-    const int x = ix < 0 ? grid.CellsX() + ix : ix;
-    const int z = iz < 0 ? grid.CellsZ() + iz : iz;
-    return grid.Cell(x, z);
-  }
-
  private:
   void Lamps();
   void WaterEdges();

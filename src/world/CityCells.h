@@ -47,7 +47,6 @@ class CityCells {
   explicit CityCells(const CityLayout& layout);
 
   int PerSide() const { return perSide; }
-  float Size() const { return size; }
   /// The cell a point falls in, clamped to the map.
   int CellOf(Vector2 p) const;
   /// The square of cell `index`.

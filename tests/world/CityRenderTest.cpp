@@ -288,3 +288,37 @@ TEST(CityWrapRender, CrossingTheEdgeShowsTheSameViewAsBeforeIt) {
 
 }  // namespace
 }  // namespace sv
+
+namespace sv {
+namespace {
+
+TEST(CityView, TheMapInPlaySetsTheDrawDistanceAndTheWrapAndTakesThemAway) {
+  Device().SetHeadlessSize(64, 36);
+  Scene scene;
+  Renderer& renderer = scene.AddSystem<Renderer>(Device(), scene);
+  renderer.Settings().fogEnd = 400.0f;
+  CityLayout wraps = CutCityLayout(FullWrenfield(), {{-60.0f, -60.0f}, {60.0f, 60.0f}});
+  wraps.Wraps = true;
+  const CityLayout bounded = CutCityLayout(FullWrenfield(), {{-60.0f, -60.0f}, {60.0f, 60.0f}});
+  GameObject* first = scene.CreateGameObject("First");
+  GameObject* second = scene.CreateGameObject("Second");
+  BuildCity(scene, wraps, &first->GetTransform());
+  BuildCity(scene, bounded, &second->GetTransform());
+  first->SetActive(false);
+  second->SetActive(false);
+  EXPECT_EQ(renderer.Settings().wrapPeriod, 0.0f);
+  EXPECT_EQ(renderer.Settings().drawDistance, 0.0f);
+  first->SetActive(true);
+  EXPECT_EQ(renderer.Settings().wrapPeriod, wraps.GroundSize);
+  EXPECT_NEAR(renderer.Settings().drawDistance, 420.0f, 1e-3f) << "just past the fog";
+  // Switching maps the way the game does, the next one on before the last one off.
+  second->SetActive(true);
+  first->SetActive(false);
+  EXPECT_EQ(renderer.Settings().wrapPeriod, 0.0f);
+  EXPECT_GT(renderer.Settings().drawDistance, 0.0f);
+  second->SetActive(false);
+  EXPECT_EQ(renderer.Settings().drawDistance, 0.0f);
+}
+
+}  // namespace
+}  // namespace sv
