@@ -9,7 +9,7 @@
 
 #include "input/ButtonMapping.h"
 #include "vehicles/VehicleRoster.h"
-#include "world/CityLayout.h"
+#include "maps/CityLayoutFile.h"
 #include "world/WorldContent.h"
 
 namespace sv {
