@@ -1,8 +1,10 @@
 #include "world/JobsAssembler.h"
 
+#include <optional>
 #include <string>
 
 #include "game/ControllerPrompt.h"
+#include "maps/MapAtlas.h"
 #include "medical/HeartRateMonitor.h"
 #include "medical/HeartRateMonitorPanel.h"
 #include "missions/MapJobsFile.h"
@@ -10,6 +12,7 @@
 #include "missions/MissionSet.h"
 #include "missions/NewAmbulanceMissionManager.h"
 #include "missions/Pointer.h"
+#include "people/PeopleLibrary.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -18,6 +21,7 @@
 #include "platform/ui/UILabel.h"
 #include "world/GameWorld.h"
 #include "world/InterfaceBinder.h"
+#include "world/JobScene.h"
 #include "world/SceneAssembler.h"
 #include "world/WorldContent.h"
 
@@ -41,20 +45,30 @@ std::vector<std::string> ReadFailedTexts(const std::filesystem::path& contentDir
   return texts;
 }
 
-/// Each map's job sets, as objects under the map's root.
+/// Each map's job sets, as objects under the map's root, their jobs bound to the map's scene.
 void BuildMapJobs(Scene& scene, const std::filesystem::path& contentDir, const WorldContent& content,
                   const Maps& maps, NewAmbulanceMissionManager& driver) {
+  const PeopleLibraryLoad people = PeopleLibrary::Load(contentDir);
+  const MapAtlas& atlas = MapAtlas::For(scene);
   for (size_t i = 0; i < content.maps.size() && i < maps.Roots.size(); ++i) {
     const MapJobsLoad load = LoadMapJobs(contentDir / "jobs" / content.maps[i].name);
     GameObject* jobs = scene.CreateGameObject("Jobs", &maps.Roots[i]->GetTransform());
     NewAmbulanceMissionManager::MapJobs map;
+    const MapData* data = atlas.Map(static_cast<int>(i));
+    std::optional<JobScene> places;
+    if (data) places.emplace(scene, *jobs, data->Places, people.Library ? &*people.Library : nullptr);
     for (const MapJobSet& loaded : load.Sets) {
-      auto* set = scene.CreateGameObject("JobSet " + loaded.Name, &jobs->GetTransform())->AddComponent<MissionSet>();
+      auto* set =
+          scene.CreateGameObject("JobSet " + loaded.Name, &jobs->GetTransform())->AddComponent<MissionSet>();
       set->setName = loaded.Name;
-      set->missionTemplates = loaded.Jobs;
-      set->missionMutations = loaded.Jobs;  // this build authors no variants: each job is its own
+      for (const std::shared_ptr<AmbulanceMission>& job : loaded.Jobs) {
+        if (places) places->Bind(*job);
+        set->missionTemplates.push_back(job);
+      }
+      set->missionMutations = set->missionTemplates;  // this build authors no variants: each job is its own
       map.sets.emplace_back(set);
     }
+    if (places) map.hospitals = places->Hospitals();
     driver.maps.push_back(std::move(map));
   }
 }
@@ -92,7 +106,8 @@ void BindJobInterface(const InterfaceBinder& b, MissionController& calls, NewAmb
   calls.ToolsButton = b.OneObject("MissionController.ToolsButton");
   calls.InteractButton = b.OneObject("MissionController.InteractButton");
   if (GameObject* panel = calls.MissionTimeContainer.Get(); panel && services.Synth) {
-    const HeartRateMonitorPanel monitor = HeartRateMonitorPanel::Build(*panel, *services.Synth, services.Mixer);
+    const HeartRateMonitorPanel monitor =
+        HeartRateMonitorPanel::Build(*panel, *services.Synth, services.Mixer);
     calls.heartRateMonitorMainObj = monitor.container;
     calls.missionHeartRateMonitor = monitor.monitor;
     calls.missionHeartRateBpmLabel = monitor.bpmLabel;
