@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -33,6 +34,8 @@ struct AudioDevice::Impl {
   double pendingFrames = 0.0;
   std::vector<float> scratch;
   Vector3 listenerPosition;
+  Vector3 listenerPose[3];  // position, forward, up as last given to OpenAL
+  bool listenerPushed = false;
 
   bool OpenSpeakers(const std::string& name) {
     device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
@@ -164,8 +167,15 @@ void AudioDevice::Advance(float seconds) {
 }
 
 void AudioDevice::SetListener(const Vector3& position, const Vector3& forward, const Vector3& up) {
+  const Vector3 pose[3] = {position, forward, up};
+  const bool same =
+      impl->listenerPushed &&
+      std::equal(std::begin(pose), std::end(pose), std::begin(impl->listenerPose),
+                 [](const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; });
   impl->listenerPosition = position;
-  if (!IsOpen()) return;
+  if (!IsOpen() || same) return;
+  std::copy(std::begin(pose), std::end(pose), std::begin(impl->listenerPose));
+  impl->listenerPushed = true;
   // The game's z axis points forward, OpenAL's backward: mirror z.
   alListener3f(AL_POSITION, position.x, position.y, -position.z);
   const ALfloat orientation[6] = {forward.x, forward.y, -forward.z, up.x, up.y, -up.z};
@@ -175,5 +185,13 @@ void AudioDevice::SetListener(const Vector3& position, const Vector3& forward, c
 }
 
 Vector3 AudioDevice::ListenerPosition() const { return impl->listenerPosition; }
+
+void AudioDevice::BeginUpdates() {
+  if (IsOpen()) alcSuspendContext(impl->context);
+}
+
+void AudioDevice::EndUpdates() {
+  if (IsOpen()) alcProcessContext(impl->context);
+}
 
 }  // namespace sv
