@@ -72,5 +72,46 @@ TEST(AudioClip, EmptyClipIsValidAndHasNoLength) {
   EXPECT_EQ(clip->Length(), 0.0f);
 }
 
+TEST(AudioClip, APendingClipFetchesItsSamplesOnceWhenFirstNeeded) {
+  struct Case {
+    const char* use;
+    float (*read)(const AudioClip&);
+  };
+  const Case cases[] = {
+      {"its frame count", [](const AudioClip& c) { return static_cast<float>(c.Samples()); }},
+      {"its length", [](const AudioClip& c) { return c.Length() * 1000.0f; }},
+      {"its data", [](const AudioClip& c) { return static_cast<float>(c.GetData().size()) / 2.0f; }},
+      {"a channel", [](const AudioClip& c) { return static_cast<float>(c.GetChannel(1).size()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.use);
+    int calls = 0;
+    auto clip = AudioClip::CreatePending("later", 2, 1000, [&calls] {
+      ++calls;
+      return std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f};
+    });
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Channels(), 2);
+    EXPECT_EQ(clip->Frequency(), 1000);
+    EXPECT_EQ(calls, 0) << "made at once";
+    EXPECT_FLOAT_EQ(c.read(*clip), 4.0f);
+    EXPECT_EQ(clip->GetData(), (std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f}));
+    EXPECT_EQ(calls, 1);
+  }
+}
+
+TEST(AudioClip, APendingClipWhoseSamplesDoNotFitIsEmptyWithOneLine) {
+  LogCapture log;
+  auto clip = AudioClip::CreatePending("odd", 2, 44100, [] { return std::vector<float>{0.1f, 0.2f, 0.3f}; });
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->Samples(), 0);
+  EXPECT_EQ(log.Count("audio: clip \"odd\""), 1);
+  auto noNumbers = AudioClip::CreatePending("nan", 1, 44100, [] {
+    return std::vector<float>{0.5f, std::numeric_limits<float>::quiet_NaN()};
+  });
+  EXPECT_EQ(noNumbers->GetData(), (std::vector<float>{0.5f, 0.0f}));
+  EXPECT_EQ(log.Count("not numbers"), 1);
+}
+
 }  // namespace
 }  // namespace sv
