@@ -70,20 +70,19 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int
 }
 
 std::shared_ptr<AudioClip> AudioClip::CreatePending(std::string name, int channels, int sampleRate,
-                                                    std::function<std::vector<float>()> samples) {
+                                                    std::function<std::vector<std::int16_t>()> samples) {
   if (!ValidShape(name, channels, sampleRate, 0) || !samples) return nullptr;
   std::shared_ptr<AudioClip> clip(
-      new AudioClip(std::move(name), channels, sampleRate, SampleFormat::Float32, 0));
+      new AudioClip(std::move(name), channels, sampleRate, SampleFormat::Int16, 0));
   clip->pendingSamples = std::move(samples);
   return clip;
 }
 
 void AudioClip::TakePendingSamples() const {
-  std::vector<float> samples = std::exchange(pendingSamples, nullptr)();
+  std::vector<std::int16_t> samples = std::exchange(pendingSamples, nullptr)();
   if (!ValidShape(name, channels, sampleRate, samples.size())) return;
-  SilenceNonNumbers(name, samples);
   frames = static_cast<int>(samples.size() / static_cast<std::size_t>(channels));
-  floatData = std::move(samples);
+  intData = std::move(samples);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int sampleRate,

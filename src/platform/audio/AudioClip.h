@@ -29,11 +29,11 @@ class AudioClip {
                                            std::vector<float> samples);
   static std::shared_ptr<AudioClip> Create(std::string name, int channels, int sampleRate,
                                            std::vector<std::int16_t> samples);
-  /// A float clip whose samples `samples` gives when first needed (playing it, its length or its
+  /// A 16-bit clip whose samples `samples` gives when first needed (playing it, its length or its
   /// data), called once on the main thread and free to wait for a worker that makes them. Samples
   /// that do not fit `channels` give an empty clip, with one line, like Create.
   static std::shared_ptr<AudioClip> CreatePending(std::string name, int channels, int sampleRate,
-                                                  std::function<std::vector<float>()> samples);
+                                                  std::function<std::vector<std::int16_t>()> samples);
 
   ~AudioClip();
   AudioClip(const AudioClip&) = delete;
@@ -71,9 +71,9 @@ class AudioClip {
   int sampleRate;
   SampleFormat format;
   mutable int frames;
-  mutable std::vector<float> floatData;
-  mutable std::function<std::vector<float>()> pendingSamples;
-  std::vector<std::int16_t> intData;
+  std::vector<float> floatData;
+  mutable std::vector<std::int16_t> intData;
+  mutable std::function<std::vector<std::int16_t>()> pendingSamples;
   mutable unsigned int buffer = 0;  // OpenAL buffer name, made on first use by a source
 };
 

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioDevice.h"
 
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <cassert>
@@ -20,6 +21,8 @@ bool toldSilent = false;  // the "no device" line is written once per run
 
 constexpr ALCint kMonoSources = 255;
 constexpr ALCint kStereoSources = 32;
+// The game uses no effects; each of the context's voices would carry buffers for every send.
+constexpr ALCint kAuxSends = 0;
 constexpr int kChunkFrames = 1024;
 // A long hitch is not worth mixing minutes of audio for; sounds simply skip ahead less.
 constexpr float kMaxAdvanceSeconds = 10.0f;
@@ -40,7 +43,13 @@ struct AudioDevice::Impl {
   bool OpenSpeakers(const std::string& name) {
     device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
     if (device == nullptr) return false;
-    const ALCint attributes[] = {ALC_MONO_SOURCES, kMonoSources, ALC_STEREO_SOURCES, kStereoSources, 0};
+    const ALCint attributes[] = {ALC_MONO_SOURCES,
+                                 kMonoSources,
+                                 ALC_STEREO_SOURCES,
+                                 kStereoSources,
+                                 ALC_MAX_AUXILIARY_SENDS,
+                                 kAuxSends,
+                                 0};
     context = alcCreateContext(device, attributes);
     if (context == nullptr) {
       alcCloseDevice(device);
@@ -88,6 +97,8 @@ struct AudioDevice::Impl {
                                  kMonoSources,
                                  ALC_STEREO_SOURCES,
                                  kStereoSources,
+                                 ALC_MAX_AUXILIARY_SENDS,
+                                 kAuxSends,
                                  0};
     context = alcCreateContext(device, attributes);
     if (context == nullptr) {

@@ -1,8 +1,12 @@
 #include "platform/audio/SoundSynth.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <future>
@@ -75,15 +79,24 @@ const Recipe* Find(std::string_view name) {
 // What the menu plays: made before everything else.
 constexpr std::string_view kMenuSounds[] = {"MenuMusic", "AudioFeedback", "NotificationBeep"};
 
-std::vector<float> Build(const Recipe& recipe) { return recipe.build(synth::SeedFor(recipe.name)); }
+// Kept as 16-bit samples, as recordings would be: half the memory of floats, here and in OpenAL.
+std::vector<std::int16_t> Build(const Recipe& recipe) {
+  const std::vector<float> samples = recipe.build(synth::SeedFor(recipe.name));
+  std::vector<std::int16_t> pcm(samples.size());
+  std::transform(samples.begin(), samples.end(), pcm.begin(), [](float s) {
+    return static_cast<std::int16_t>(std::isfinite(s) ? std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f)
+                                                      : 0);
+  });
+  return pcm;
+}
 
 // One clip's samples, made by a worker or by the clip's first user, whichever starts first.
 struct Job {
   explicit Job(const Recipe& recipe) : recipe(recipe), result(done.get_future()) {}
   const Recipe& recipe;
   std::atomic<bool> taken{false};
-  std::promise<std::vector<float>> done;
-  std::future<std::vector<float>> result;
+  std::promise<std::vector<std::int16_t>> done;
+  std::future<std::vector<std::int16_t>> result;
 
   // The worker's side; false when the clip's user got there first.
   void RunOnWorker() {
@@ -95,7 +108,7 @@ struct Job {
     }
   }
   // The clip's side: wait for the worker, or make them here if it has not begun.
-  std::vector<float> Take() { return taken.exchange(true) ? result.get() : Build(recipe); }
+  std::vector<std::int16_t> Take() { return taken.exchange(true) ? result.get() : Build(recipe); }
 };
 
 }  // namespace
@@ -105,6 +118,7 @@ struct SoundSynth::Workers {
   std::condition_variable wake;
   std::deque<std::shared_ptr<Job>> queue;  // guarded by mutex
   bool stopping = false;                   // guarded by mutex
+  bool trimmed = false;                    // guarded by mutex
   std::vector<std::thread> threads;
 
   explicit Workers(int count) {
@@ -137,6 +151,14 @@ struct SoundSynth::Workers {
         queue.pop_front();
       }
       job->RunOnWorker();
+      job.reset();
+      std::lock_guard lock(mutex);
+      // A synthesis leaves megabytes of freed scratch buffers in this thread's heap; once the last
+      // job is done they go back to the system.
+      if (queue.empty() && !trimmed) {
+        trimmed = true;
+        malloc_trim(0);
+      }
     }
   }
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The game's sounds, synthesised instead of shipped as recordings: at start-up on worker threads,
 // the menu's first, so the first menu frame does not wait for sounds it does not play. Every clip is
-// mono 32-bit float at SoundSynth::kSampleRate and comes out the same on every run.
+// mono 16-bit at SoundSynth::kSampleRate and comes out the same on every run.
 //
 // Names: the sound table's entries ("WaterSplash", "SirenStinger", "SirenWail", "SirenYelp",
 // "NotificationBeep", "MenuMusic", "EnterVehicle", "ExitVehicle", "Radio_AcceptJob1" …

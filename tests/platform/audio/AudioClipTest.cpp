@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "platform/audio/AudioClip.h"
@@ -88,29 +89,24 @@ TEST(AudioClip, APendingClipFetchesItsSamplesOnceWhenFirstNeeded) {
     int calls = 0;
     auto clip = AudioClip::CreatePending("later", 2, 1000, [&calls] {
       ++calls;
-      return std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f};
+      return std::vector<std::int16_t>{16384, -16384, 0, 8192, 1, 2, 3, 4};
     });
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->Channels(), 2);
     EXPECT_EQ(clip->Frequency(), 1000);
     EXPECT_EQ(calls, 0) << "made at once";
     EXPECT_FLOAT_EQ(c.read(*clip), 4.0f);
-    EXPECT_EQ(clip->GetData(), (std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f}));
+    EXPECT_EQ(clip->GetChannel(0), (std::vector<float>{0.5f, 0.0f, 1 / 32768.0f, 3 / 32768.0f}));
     EXPECT_EQ(calls, 1);
   }
 }
 
 TEST(AudioClip, APendingClipWhoseSamplesDoNotFitIsEmptyWithOneLine) {
   LogCapture log;
-  auto clip = AudioClip::CreatePending("odd", 2, 44100, [] { return std::vector<float>{0.1f, 0.2f, 0.3f}; });
+  auto clip = AudioClip::CreatePending("odd", 2, 44100, [] { return std::vector<std::int16_t>{1, 2, 3}; });
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->Samples(), 0);
   EXPECT_EQ(log.Count("audio: clip \"odd\""), 1);
-  auto noNumbers = AudioClip::CreatePending("nan", 1, 44100, [] {
-    return std::vector<float>{0.5f, std::numeric_limits<float>::quiet_NaN()};
-  });
-  EXPECT_EQ(noNumbers->GetData(), (std::vector<float>{0.5f, 0.0f}));
-  EXPECT_EQ(log.Count("not numbers"), 1);
 }
 
 }  // namespace
