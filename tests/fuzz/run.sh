@@ -8,7 +8,7 @@ seconds=${1:?usage: run.sh SECONDS}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=${SV_FUZZ_BUILD_DIR:-$root/build/fuzz}
-targets=(fuzz_nrbf_reader fuzz_stored_text)
+targets=(fuzz_nrbf_reader fuzz_stored_text fuzz_prefs_file)
 
 cd "$root"
 cmake --preset fuzz -B "$build" >/dev/null
