@@ -98,7 +98,7 @@ struct Job {
   std::promise<std::vector<std::int16_t>> done;
   std::future<std::vector<std::int16_t>> result;
 
-  // The worker's side; false when the clip's user got there first.
+  // The worker's side; nothing to do when the clip's user got there first.
   void RunOnWorker() {
     if (taken.exchange(true)) return;
     try {
@@ -118,7 +118,7 @@ struct SoundSynth::Workers {
   std::condition_variable wake;
   std::deque<std::shared_ptr<Job>> queue;  // guarded by mutex
   bool stopping = false;                   // guarded by mutex
-  bool trimmed = false;                    // guarded by mutex
+  int running = 0;                         // jobs being made; guarded by mutex
   std::vector<std::thread> threads;
 
   explicit Workers(int count) {
@@ -149,16 +149,18 @@ struct SoundSynth::Workers {
         if (stopping) return;
         job = std::move(queue.front());
         queue.pop_front();
+        ++running;
       }
       job->RunOnWorker();
       job.reset();
-      std::lock_guard lock(mutex);
-      // A synthesis leaves megabytes of freed scratch buffers in this thread's heap; once the last
-      // job is done they go back to the system.
-      if (queue.empty() && !trimmed) {
-        trimmed = true;
-        malloc_trim(0);
+      bool last = false;
+      {
+        std::lock_guard lock(mutex);
+        last = --running == 0 && queue.empty();
       }
+      // Synthesis leaves megabytes of freed scratch buffers in the workers' heaps; once the last clip
+      // is made they go back to the system.
+      if (last) malloc_trim(0);
     }
   }
 };
