@@ -7,6 +7,7 @@
 #include "maps/MapAtlas.h"
 #include "medical/HeartRateMonitor.h"
 #include "medical/HeartRateMonitorPanel.h"
+#include "missions/JobSettingsFile.h"
 #include "missions/MapJobsFile.h"
 #include "missions/MissionController.h"
 #include "missions/MissionSet.h"
@@ -30,21 +31,10 @@
 namespace sv {
 namespace {
 
-constexpr const char* JobsSettingsFile = "jobs/jobs.json";
-
-/// The failure messages of the call cycle, from the jobs' settings file; none when it cannot be read.
+/// The failure messages of the call cycle; none (logged) when the file cannot be read.
 std::vector<std::string> ReadFailedTexts(const std::filesystem::path& contentDir) {
-  std::vector<std::string> texts;
-  const std::string error = ReadNamedContent(contentDir, JobsSettingsFile, [&](const ContentValue& root) {
-    root.OnlyKeys({"version", "failedTexts"});
-    root["version"].Int(1, 1);
-    for (const ContentValue& text : root["failedTexts"].Items(1, 64)) texts.push_back(text.String());
-  });
-  if (!error.empty()) {
-    Log::Error("missions: " + error + "; a lost job shows no reason");
-    texts.clear();
-  }
-  return texts;
+  JobSettingsLoad load = LoadJobSettingsFile(contentDir / "jobs" / "jobs.json");
+  return load.Settings ? std::move(load.Settings->failedTexts) : std::vector<std::string>{};
 }
 
 /// Each map's job sets, as objects under the map's root, their jobs bound to the map's scene.

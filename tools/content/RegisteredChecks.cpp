@@ -2,6 +2,7 @@
 // files it reads and the function that reads them (with its own reader) and reports what is wrong.
 
 #include "ContentCheck.h"
+#include "JobsContentCheck.h"
 #include "MapContentCheck.h"
 #include "input/ButtonMapFile.h"
 #include "vehicles/VehicleRoster.h"
@@ -34,6 +35,8 @@ std::vector<RegisteredCheck> RegisteredChecks() {
       {"controls", {"ButtonMap.json"}, CheckButtonMap},
       {"vehicles", {"vehicles.json"}, CheckVehicles},
       {"screens", {WorldContent::LayoutFile, WorldContent::MapsFile}, CheckScreensAndMapList},
+      // The maps' job folders are found through maps.json; the pattern claims the shared file.
+      {"jobs", {"jobs/jobs.json"}, CheckJobsContent},
   };
 }
 
