@@ -13,11 +13,13 @@
 #include "missions/MissionSet.h"
 #include "missions/NewAmbulanceMissionManager.h"
 #include "missions/Pointer.h"
+#include "missions/RouteLine.h"
 #include "people/PeopleLibrary.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/ui/TweenScale.h"
 #include "platform/ui/UILabel.h"
 #include "vehicles/CollisionDetector.h"
@@ -147,6 +149,12 @@ GameObject* AssembleJobs(Scene& scene, const std::filesystem::path& contentDir, 
   BindJobInterface(binder, *calls, *driver, services);
   BindPointers(binder, *calls);
   BuildMapJobs(scene, contentDir, content, maps, *driver);
+  // The way to the target on the streets, beside the compass.
+  GameObject* way = scene.CreateGameObject("RouteLine", &root->GetTransform());
+  auto* line = way->AddComponent<LineRenderer>();
+  line->SetWidth(1.6f, 1.6f);
+  line->SetColors(Color(0.25f, 0.75f, 1.0f, 0.65f), Color(0.25f, 0.75f, 1.0f, 0.65f));
+  way->AddComponent<RouteLine>()->missionManager = driver;
   return root;
 }
 

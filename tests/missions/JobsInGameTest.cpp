@@ -15,6 +15,7 @@
 #include "missions/MissionSet.h"
 #include "missions/MissionTrigger.h"
 #include "missions/NewAmbulanceMissionManager.h"
+#include "missions/RouteLine.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMixer.h"
@@ -129,6 +130,26 @@ TEST_F(JobsInGame, EnteringAMapStartsAJobAtOnceWithItsInterface) {
   ASSERT_NE(drive, nullptr);
   ASSERT_NE(drive->destination.Get(), nullptr);
   EXPECT_TRUE(drive->destination->meshRenderer->Enabled());
+}
+
+TEST_F(JobsInGame, TheWayToTheSceneIsDrawnAlongTheStreetsAndRedrawnWhenThePlayerLeavesIt) {
+  Game g(mixer, synth);
+  g.EnterFirstMap();
+  g.Seconds(0.5f);
+  const RouteLine* way = g.scene->FindObjectOfType<RouteLine>();
+  ASSERT_NE(way, nullptr);
+  VehicleData& vehicle = g.world.Vehicles->GetActiveVehicle();
+  auto expectFromHereToTheTarget = [&] {
+    ASSERT_GE(way->Route().size(), 2u);
+    EXPECT_LT(Vector3::Distance(way->Route().front(), vehicle.Container->GetTransform().Position()), 2.0f);
+    EXPECT_LT(Vector3::Distance(way->Route().back(), *g.jobs().MissionTarget), 0.5f);
+  };
+  expectFromHereToTheTarget();
+  // Somewhere else entirely: a new way from there.
+  const Vector3 away = vehicle.Container->GetTransform().Position() + Vector3{0.0f, 0.0f, 300.0f};
+  vehicle.SelfRigidbody->MovePosition(away);
+  g.Seconds(0.5f);
+  expectFromHereToTheTarget();
 }
 
 TEST_F(JobsInGame, DrivingIntoTheSceneBrakesAndTellsThePlayerToGetOut) {
