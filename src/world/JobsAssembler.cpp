@@ -7,8 +7,10 @@
 #include "maps/MapAtlas.h"
 #include "medical/HeartRateMonitor.h"
 #include "medical/HeartRateMonitorPanel.h"
+#include "medical/MedicalAtlas.h"
 #include "missions/JobSettingsFile.h"
 #include "missions/MapJobsFile.h"
+#include "missions/Minimap.h"
 #include "missions/MissionController.h"
 #include "missions/MissionSet.h"
 #include "missions/NewAmbulanceMissionManager.h"
@@ -22,6 +24,8 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/ui/TweenScale.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UISprite.h"
+#include "platform/ui/UITexture.h"
 #include "vehicles/CollisionDetector.h"
 #include "vehicles/VehicleManager.h"
 #include "world/GameWorld.h"
@@ -130,6 +134,36 @@ void BindJobInterface(const InterfaceBinder& b, MissionController& calls, NewAmb
   }
 }
 
+UISprite* Marker(GameObject& parent, const char* name, const char* picture, Vector2 size, Color color,
+                 int depth) {
+  auto* sprite = parent.GetScene().CreateGameObject(name, &parent.GetTransform())->AddComponent<UISprite>();
+  sprite->SetAtlasName(std::string(MedicalAtlas::AtlasName));
+  sprite->SetSpriteName(picture);
+  sprite->SetSize(size.x, size.y);
+  sprite->SetColor(color);
+  sprite->SetDepth(depth);
+  return sprite;
+}
+
+/// The corner map inside its frame: the town's picture, the player's arrow and the job's target.
+void BuildMinimap(const InterfaceBinder& b, NewAmbulanceMissionManager& driver) {
+  GameObject* frame = b.OneObject("Minimap.Container");
+  const UIWidget* frameWidget = frame ? frame->GetComponent<UIWidget>() : nullptr;
+  if (!frameWidget) return;
+  auto* picture =
+      frame->GetScene().CreateGameObject("Map", &frame->GetTransform())->AddComponent<UITexture>();
+
+  picture->SetDepth(frameWidget->Depth() + 1);
+  auto* minimap = frame->AddComponent<Minimap>();
+  minimap->missionManager = &driver;
+  minimap->map = picture;
+  minimap->player = Marker(picture->GetGameObject(), "Player", "Arrow", {26, 16}, Color(0.1f, 0.35f, 0.9f),
+                           picture->Depth() + 2);
+  minimap->target = Marker(picture->GetGameObject(), "Target", "Circle", {14, 14}, Color(1.0f, 0.2f, 0.15f),
+                           picture->Depth() + 3);
+  minimap->target->GetGameObject().SetActive(false);
+}
+
 }  // namespace
 
 GameObject* AssembleJobs(Scene& scene, const std::filesystem::path& contentDir, const WorldContent& content,
@@ -148,6 +182,7 @@ GameObject* AssembleJobs(Scene& scene, const std::filesystem::path& contentDir, 
   BindPrompt(binder, *calls, services);
   BindJobInterface(binder, *calls, *driver, services);
   BindPointers(binder, *calls);
+  BuildMinimap(binder, *driver);
   BuildMapJobs(scene, contentDir, content, maps, *driver);
   // The way to the target on the streets, beside the compass.
   GameObject* way = scene.CreateGameObject("RouteLine", &root->GetTransform());

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "game/ButtonHandler.h"
 #include "game/GameManager.h"
 #include "missions/AmbulanceDestinationComponent.h"
+#include "missions/Minimap.h"
 #include "missions/MissionController.h"
 #include "missions/MissionInfo.h"
 #include "missions/MissionSet.h"
@@ -29,6 +31,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UITexture.h"
 #include "screens/IngameMessageManager.h"
 #include "screens/MessagePopupManager.h"
 #include "screens/ScreenManager.h"
@@ -77,6 +80,21 @@ struct Game {
     for (int i = 0; i < 300 && !ScreenManager::Instance->IsScreenTopmost(ScreenManager::ScreenType::Ingame);
          ++i)
       Frames(1);
+  }
+  /// The developer's override: the job of that name (on the first map) comes next, every time.
+  void UseJob(const std::string& name) {
+    for (const Ref<MissionSet>& set : jobs().maps[0].sets)
+      for (const auto& job : set->missionMutations)
+        if (job->name == name) {
+          MissionSet* debug = scene->CreateGameObject("Debug jobs")->AddComponent<MissionSet>();
+          debug->missionTemplates = {job};
+          debug->missionMutations = {job};
+          jobs().debugSet = debug;
+          jobs().useDebugSet = true;
+          jobs().debugIndex = 0;
+          return;
+        }
+    ADD_FAILURE() << "no job " << name;
   }
   MissionController& calls() const { return *MissionController::Instance; }
   NewAmbulanceMissionManager& jobs() const { return *calls().ambulanceMissionManager; }
@@ -152,8 +170,29 @@ TEST_F(JobsInGame, TheWayToTheSceneIsDrawnAlongTheStreetsAndRedrawnWhenThePlayer
   expectFromHereToTheTarget();
 }
 
+TEST_F(JobsInGame, TheCornerMapCentresOnThePlayerAndMarksTheTargetTheWayItLies) {
+  Game g(mixer, synth);
+  g.EnterFirstMap();
+  g.Frames(2);
+  const Minimap* corner = g.scene->FindObjectOfType<Minimap>();
+  ASSERT_NE(corner, nullptr);
+  ASSERT_TRUE(corner->map->Image());
+  const Rect uv = corner->map->UVRect();
+  EXPECT_NEAR(uv.width, uv.height, 1e-3f);
+  const Vector3 at = g.world.Vehicles->GetActiveVehicle().Container->GetTransform().Position();
+  const Vector3 toTarget = *g.jobs().MissionTarget - at;
+  ASSERT_TRUE(corner->target->GetGameObject().ActiveSelf());
+  const Vector3 mark = corner->target->GetTransform().LocalPosition();
+  // North is up: the mark lies the way the target does, at most at the rim.
+  EXPECT_GT(mark.x * toTarget.x, 0.0f);
+  EXPECT_GT(mark.y * toTarget.z, 0.0f);
+  EXPECT_LE(std::max(std::fabs(mark.x), std::fabs(mark.y)), corner->map->Width() * 0.5f);
+}
+
 TEST_F(JobsInGame, DrivingIntoTheSceneBrakesAndTellsThePlayerToGetOut) {
   Game g(mixer, synth);
+  g.Frames(3);
+  g.UseJob("accident-cathedral-avenue");
   g.EnterFirstMap();
   auto* drive = dynamic_cast<AmbulanceDestinationComponent*>(g.jobs().ActiveComponent());
   ASSERT_NE(drive, nullptr);
