@@ -25,6 +25,22 @@ AIVehicleLaneData& LaneOccupancy::Join(const MapTrafficData& map, TrafficLaneDat
   return entry;
 }
 
+AIVehicleLaneData& LaneOccupancy::JoinInOrder(const MapTrafficData& map, TrafficLaneData& lane,
+                                              VehicleTrafficData& car, std::vector<VehicleTrafficData>& cars,
+                                              int vehicleId, float progress, float speed, int mode) {
+  auto& list = lane.activeAiVehicles;
+  size_t at = 0;
+  while (at < list.size() && list[at].vehicleProgress >= progress) ++at;
+  auto placed = list.emplace(list.begin() + static_cast<long>(at), vehicleId, progress, speed, mode);
+  for (size_t i = at + 1; i < list.size(); ++i) ++cars[static_cast<size_t>(list[i].vehicleId)].activeIdInLane;
+  car.activeIdInLane = static_cast<int32_t>(at);
+  ++lane.totalActiveAiVehicles;
+  car.activeRoadId = lane.roadId;
+  car.activeLaneId = lane.laneId;
+  placed->cachedIsJointLaneIntersection = LeadsIntoJunction(map, lane);
+  return *placed;
+}
+
 bool LaneOccupancy::LeadsIntoJunction(const MapTrafficData& map, const TrafficLaneData& lane) {
   if (lane.jointLanes.empty()) return false;
   return map.roadData[static_cast<size_t>(lane.jointLanes[0].roadId)].intersectionId >= 0;

@@ -17,6 +17,11 @@ class LaneOccupancy {
   /// entry's junction flag from the lane's first successor in `map`. Returns the new entry.
   static AIVehicleLaneData& Join(const MapTrafficData& map, TrafficLaneData& lane, VehicleTrafficData& car,
                                  int vehicleId, float progress, float speed, int mode);
+  /// Join, but the entry goes in front of the first car behind `progress`, so a lane's list stays
+  /// ordered front to back when a car is put down part-way along (spawning, recycling).
+  static AIVehicleLaneData& JoinInOrder(const MapTrafficData& map, TrafficLaneData& lane, VehicleTrafficData& car,
+                                        std::vector<VehicleTrafficData>& cars, int vehicleId, float progress,
+                                        float speed, int mode);
   /// Whether the road of `lane`'s first successor is a junction (false without successors).
   static bool LeadsIntoJunction(const MapTrafficData& map, const TrafficLaneData& lane);
 };
