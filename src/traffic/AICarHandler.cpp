@@ -35,7 +35,8 @@ void AICarHandler::Setup(Rigidbody* NewRigidbody, TrafficLaneManagerRuntime* own
   for (size_t i = 0; i < Config.FrontWheels.size() && i < Config.WheelTransforms.size(); ++i)
     if (Transform* wheel = Config.WheelTransforms[i].Get())
       Config.FrontWheelsInitalRotations.push_back(wheel->LocalEulerAngles());
-  if (NewRigidbody) NewRigidbody->SetCenterOfMass(NewRigidbody->CenterOfMass() + Config.CenterOfMass);
+  if (NewRigidbody && Config.CenterOfMass.SqrMagnitude() > 0.0f)
+    NewRigidbody->SetCenterOfMass(NewRigidbody->CenterOfMass() + Config.CenterOfMass);
   if (MeshRenderer* body = VehicleBodyRenderer.Get()) VehicleBodyMaterials = {body->GetMaterial()};
   if (raycastHitDistance.empty()) raycastHitDistance.assign(static_cast<size_t>(std::max(totalRaycasts, 0)), -1.0f);
   EngineAudioSet = static_cast<bool>(EngineAudioSource);
@@ -47,6 +48,10 @@ void AICarHandler::Setup(Rigidbody* NewRigidbody, TrafficLaneManagerRuntime* own
   UpdateVehicleStatus();
 }
 
+void AICarHandler::OnDestroy() {
+  if (TrafficLaneManagerRuntime* owner = runtime.Get()) owner->ForgetCarObject(vehicleId);
+}
+
 VehicleTrafficData* AICarHandler::SelfVehicleData() const {
   TrafficLaneManagerRuntime* owner = runtime.Get();
   if (!owner || vehicleId < 0 || vehicleId >= static_cast<int>(owner->vehicleObjects.size())) return nullptr;
@@ -55,6 +60,11 @@ VehicleTrafficData* AICarHandler::SelfVehicleData() const {
 
 void AICarHandler::SetWheelCollidersActive(bool WantActive) {
   if (WantActive == CacheIsWheelColliderActive) return;
+  if (WantActive && !WheelController) {
+    auto* wheels = GetGameObject().AddComponent<VehicleController>();
+    wheels->SetSettings(WheelSettings);
+    WheelController = wheels;
+  }
   if (VehicleController* wheels = WheelController.Get()) wheels->SetEnabled(WantActive);
   CacheIsWheelColliderActive = WantActive;
 }

@@ -17,6 +17,7 @@
 #include "platform/core/Object.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
+#include "platform/vehicle/VehicleSettings.h"
 #include "traffic/AICarInputs.h"
 #include "traffic/AICarVehicleConfig.h"
 #include "traffic/AICarVehicleData.h"
@@ -83,8 +84,10 @@ class AICarHandler : public Behaviour {
   float visionAngle = 30.0f;
   int totalRaycasts = 3;
   float raycastMaxDistance = 25.0f;
-  /// The physics wheels (enabled with the wheel colliders).
+  /// The physics wheels: made the first time the wheel colliders are switched on (a car on its rails
+  /// never needs them), from WheelSettings.
   Ref<VehicleController> WheelController;
+  VehicleSettings WheelSettings;
 
   /// Ties the car to `runtime`'s record `vehicleId`. Call once, after the pool made the record.
   void Setup(Rigidbody* NewRigidbody, TrafficLaneManagerRuntime* runtime, int vehicleId, bool isPolice);
@@ -116,6 +119,9 @@ class AICarHandler : public Behaviour {
   static HitSound HitSoundFor(float impact);
 
   void OnCollisionEnter(const Collision& collision) override;
+
+ protected:
+  void OnDestroy() override;
 
  private:
   void UpdateVehicleStatus();

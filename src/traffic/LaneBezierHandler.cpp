@@ -29,19 +29,13 @@ void LaneBezierHandler::SetPoint(int i, Vector3 NewPos) {
   UpdateCachedPoints();
 }
 
-Vector3 LaneBezierHandler::GetPosition(float t, bool UseBezierCurve) const {
-  if (t == 0.0f) return CachedPoints[0];
-  if (t == 1.0f) return CachedPoints[3];
-  if (UseBezierCurve) {
-    if (BezierPoints.size() >= 2)
-      return Bezier::GetPoint(CachedPoints[0], CachedPoints[1], CachedPoints[2], CachedPoints[3], t);
-    if (BezierPoints.size() == 1) return Bezier::GetPoint(CachedPoints[0], CachedPoints[1], CachedPoints[3], t);
-  }
-  return CachedPoints[0] + (CachedPoints[3] - CachedPoints[0]) * t;
+Vector3 LaneBezierHandler::CurvePoint(float t) const {
+  if (BezierPoints.size() >= 2)
+    return Bezier::GetPoint(CachedPoints[0], CachedPoints[1], CachedPoints[2], CachedPoints[3], t);
+  return Bezier::GetPoint(CachedPoints[0], CachedPoints[1], CachedPoints[3], t);
 }
 
-float LaneBezierHandler::GetLength(int Accuracy, bool ForceRegen) {
-  if (CachedLength > 0.0f && !ForceRegen && UseCache) return CachedLength;
+float LaneBezierHandler::MeasureLength(int Accuracy) {
   if (BezierPoints.size() >= 2) {
     CachedLength = Bezier::GetLength(CachedPoints[0], CachedPoints[1], CachedPoints[2], CachedPoints[3], Accuracy);
   } else if (BezierPoints.size() == 1) {
@@ -57,11 +51,6 @@ Vector3 LaneBezierHandler::GetVelocity(float t) const {
     return Bezier::GetFirstDerivative(CachedPoints[0], CachedPoints[1], CachedPoints[2], CachedPoints[3], t);
   if (BezierPoints.size() == 1) return Bezier::GetFirstDerivative(CachedPoints[0], CachedPoints[1], CachedPoints[3], t);
   return CachedPoints[3] - CachedPoints[0];
-}
-
-Quaternion LaneBezierHandler::GetDirection(float t) const {
-  const int index = Mathf::RoundToInt(Mathf::Clamp01(t) * 10.0f);
-  return CachedDir[static_cast<size_t>(index)];
 }
 
 // The authoring operations refresh the cache as they go, so the next point is placed on the curve as

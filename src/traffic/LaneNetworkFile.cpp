@@ -38,6 +38,8 @@ void ReadLane(const ContentValue& v, TrafficLaneData& lane) {
   b.IsStartPoint = true;
   b.UpdateCachedPoints();
   b.CachedLength = v.Float("length", 0.0f, 0.0f, kPositionLimit);
+  // Cars move by their speed over the lane's length: a lane without one cannot be driven.
+  if (b.GetLength(10, false) < 0.001f) v["points"].Fail("the lane has no length");
   const std::vector<ContentValue> dirs = v["directions"].Items(11, 11);
   for (size_t k = 0; k < 11; ++k) {
     const Vector2 angles = dirs[k].Vec2(720.0f);

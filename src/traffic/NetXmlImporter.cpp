@@ -42,8 +42,12 @@ const std::string& Required(const XmlElement& e, const char* name) {
 float Number(const XmlElement& e, std::string_view text) {
   float v = 0.0f;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || std::fabs(v) > kCoordinateLimit)
-    Fail(e, "\"" + std::string(text) + "\" is not a coordinate");
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || std::fabs(v) > kCoordinateLimit) {
+    std::string what(1, '"');
+    what.append(text);
+    what.append("\" is not a coordinate");
+    Fail(e, what);
+  }
   return v;
 }
 

@@ -10,7 +10,6 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/vehicle/VehicleController.h"
 #include "traffic/AICarHandler.h"
 #include "traffic/VehicleRefData.h"
 
@@ -71,6 +70,11 @@ GameObject* TrafficCarFactory::Build(Scene& scene, Transform* parent, const Traf
   box->SetCenter({0.0f, kind.BodyClearance + kind.BodySize.y * 0.5f, 0.0f});
   auto* body = car->AddComponent<Rigidbody>();
   body->SetMass(kind.Mass);
+  // Made as the runtime keeps a far car (kinematic, no gravity, touching nothing), so the body is built
+  // once: every change to a built body rebuilds it.
+  body->SetIsKinematic(true);
+  body->SetUseGravity(false);
+  body->SetDetectCollisions(false);
 
   GameObject* paint = scene.CreateGameObject("Body", &car->GetTransform());
   paint->GetTransform().SetLocalPosition(box->Center());
@@ -80,14 +84,11 @@ GameObject* TrafficCarFactory::Build(Scene& scene, Transform* parent, const Traf
     material->color = kind.Colours[static_cast<size_t>(Random::Range(0, static_cast<int>(kind.Colours.size())))];
   auto* renderer = paint->AddComponent<MeshRenderer>(UnitBox(), material);
 
-  auto* wheels = car->AddComponent<VehicleController>();
-  wheels->SetSettings(ControllerSettings(kind));
-
   GameObject* effects = scene.CreateGameObject("Effects", &car->GetTransform());
   effects->GetTransform().SetLocalPosition(kind.EffectPoint);
 
   auto* handler = car->AddComponent<AICarHandler>();
-  handler->WheelController = wheels;
+  handler->WheelSettings = ControllerSettings(kind);
   handler->VehicleBodyRenderer = renderer;
   handler->ParticleTransform = &effects->GetTransform();
   handler->EngineAudioSource = Sound(*car, true);

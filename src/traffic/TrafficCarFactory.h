@@ -1,6 +1,7 @@
 #pragma once
 // Builds a traffic car from its template: a box body (collider, rigid body on the traffic layer, tag
-// "AI", a painted mesh), four wheels with a wheeled-vehicle controller for driving off the rails, horn,
+// "AI", a painted mesh), four wheels and the tuning of the wheeled-vehicle controller it gets when it is
+// first knocked off the rails, horn,
 // engine, transmission and fire sounds, the point smoke comes out of, the AICarHandler and the
 // VehicleRefData the runtime reads.
 

@@ -16,8 +16,23 @@ namespace sv {
 namespace {
 
 constexpr int kInvariantCheckFrames = 60;
+// How many cars ahead the frame asks for a car's memory: the cars' lanes, entries and transforms lie
+// all over the heap, and asking early lets those fetches overlap.
+constexpr int kPrefetchAhead = 6;
 
 Vector3 Flat(Vector3 v) { return Vector3{v.x, 0.0f, v.z}.Normalized(); }
+
+/// The car's rotation moved towards `wanted` by the normalised interpolation with factor `f`. Most cars
+/// already face their lane: once within a hair of it they take it exactly, and then nothing is done.
+void TurnTowards(Transform& t, const Quaternion& wanted, float f) {
+  const Quaternion now = t.LocalRotation();
+  if (now.x == wanted.x && now.y == wanted.y && now.z == wanted.z && now.w == wanted.w) return;
+  if (std::fabs(Quaternion::Dot(now, wanted)) > 1.0f - 1e-7f) {
+    t.SetLocalRotation(wanted);
+    return;
+  }
+  t.SetLocalRotation(Quaternion::Lerp(now, wanted, f));
+}
 
 }  // namespace
 
@@ -25,6 +40,15 @@ TrafficDriver::TrafficDriver(TrafficLaneManagerRuntime& runtime)
     : rt(runtime), rules(runtime.Rules()) {}
 
 void TrafficDriver::Frame(float dt) {
+  MoveCars(dt);
+  SyncPhysics();
+}
+
+void TrafficDriver::SyncPhysics() {
+  if (PhysicsWorld* world = rt.GetScene().GetSystem<PhysicsWorld>()) world->SyncTransforms();
+}
+
+void TrafficDriver::MoveCars(float dt) {
   rt.SnapshotMonitored();
   const Transform* siren = rt.playerVehicle.Get();
   sirenActive = rt.settings.yieldToSirens && rt.playerSirenOn && siren;
@@ -32,7 +56,10 @@ void TrafficDriver::Frame(float dt) {
     sirenPosition = siren->Position();
     sirenForward = Flat(siren->Forward());
   }
-  for (int id = 0; id < rt.vehicleObjectsCount; ++id) UpdateCar(id, dt);
+  for (int id = 0; id < rt.vehicleObjectsCount; ++id) {
+    if (id + kPrefetchAhead < rt.vehicleObjectsCount) Prefetch(id + kPrefetchAhead);
+    UpdateCar(id, dt);
+  }
 
   if (rt.calcMode3Count + rt.calcMode4Count > 0) {
     if (rt.timeSinceLastRecycle >= rt.settings.recycleIntervalSeconds) {
@@ -42,14 +69,22 @@ void TrafficDriver::Frame(float dt) {
       rt.timeSinceLastRecycle += dt;
     }
   }
-  if (PhysicsWorld* world = rt.GetScene().GetSystem<PhysicsWorld>()) world->SyncTransforms();
-
 #ifndef NDEBUG
   if (++rt.framesSinceInvariantCheck >= kInvariantCheckFrames) {
     rt.framesSinceInvariantCheck = 0;
     if (const std::string broken = rt.CheckOccupancyInvariants(); !broken.empty()) Log::Error("traffic: " + broken);
   }
 #endif
+}
+
+void TrafficDriver::Prefetch(int id) const {
+  const VehicleTrafficData& car = rt.vehicleObjects[static_cast<size_t>(id)];
+  const TrafficLaneData& lane = rt.GetLane({car.activeRoadId, car.activeLaneId});
+  const char* l = reinterpret_cast<const char*>(&lane);
+  for (size_t at = 0; at < sizeof(TrafficLaneData); at += 64) __builtin_prefetch(l + at);
+  if (static_cast<size_t>(car.activeIdInLane) < lane.activeAiVehicles.size())
+    __builtin_prefetch(&lane.activeAiVehicles[static_cast<size_t>(car.activeIdInLane)], 1);
+  if (const Transform* t = rt.carTransforms[static_cast<size_t>(id)]) __builtin_prefetch(t, 1);
 }
 
 void TrafficDriver::PhysicsStep() {
@@ -62,12 +97,18 @@ void TrafficDriver::UpdateCar(int id, float dt) {
   VehicleTrafficData& car = rt.vehicleObjects[static_cast<size_t>(id)];
   TrafficLaneData* lane = &rt.GetLane({car.activeRoadId, car.activeLaneId});
   AIVehicleLaneData* entry = &lane->activeAiVehicles[static_cast<size_t>(car.activeIdInLane)];
-  GameObject* object = car.vehicleObj.Get();
+  Transform* object = rt.carTransforms[static_cast<size_t>(id)];
 
   if (!car.isOnRoad) {
-    rt.UpdateAICalculationMode(*entry, *lane, object ? object->GetTransform().Position() : car.wantedPosition);
+    rt.UpdateAICalculationMode(*entry, *lane, object ? object->Position() : car.wantedPosition);
   } else {
-    rt.UpdateAICalculationMode(*entry, *lane, car.wantedPosition);
+    // The mode decision, with the unchanged case done here.
+    const int mode = rt.ModeAt(car.wantedPosition);
+    if (mode == entry->calculationMode) {
+      car.speedPercent = entry->vehicleSpeed;
+    } else if (mode >= 0) {
+      rt.ChangeMode(*entry, mode);
+    }
     LaneBezierHandler& curve = lane->bezier;
     const float length = curve.GetLength(10, false);
     entry->vehicleProgress += entry->vehicleSpeed * dt / length;
@@ -79,10 +120,9 @@ void TrafficDriver::UpdateCar(int id, float dt) {
     Vector3 aside;
     const float sirenCap = PullOver(id, p, car.wantedRotation, entry->calculationMode, dt, aside);
     if (object) {
-      // The container sits at the origin unrotated, so the local pose is the world pose.
-      Transform& t = object->GetTransform();
-      t.SetLocalRotation(Quaternion::Lerp(t.LocalRotation(), car.wantedRotation, dt * 15.0f));
-      t.SetLocalPosition(p + aside);
+      // Cars are root objects: the local pose is the world pose.
+      TurnTowards(*object, car.wantedRotation, dt * 15.0f);
+      object->SetLocalPosition(p + aside);
     }
     const BlockageType r = rules.CheckBlockage(*lane, progress, entry->calculationMode, 1.0f);
     car.activeBlockage = r;

@@ -16,8 +16,12 @@ class TrafficDriver {
  public:
   explicit TrafficDriver(TrafficLaneManagerRuntime& runtime);
 
-  /// Every car, in pool order, for a frame of `dt` seconds.
+  /// Every car, in pool order, for a frame of `dt` seconds: MoveCars, then SyncPhysics.
   void Frame(float dt);
+  /// The cars and the recycling timer (and, in debug builds, the occupancy check now and then).
+  void MoveCars(float dt);
+  /// Hands this frame's car poses to the physics at once, so queries before the next step see them.
+  void SyncPhysics();
   /// The physics step of the cars off the road.
   void PhysicsStep();
   /// The end-of-lane step of car `vehicleId` (progress reached 1): on into a successor when every
@@ -29,6 +33,7 @@ class TrafficDriver {
 
  private:
   void UpdateCar(int vehicleId, float dt);
+  void Prefetch(int vehicleId) const;
   float SpeedLimit(int vehicleId, const AIVehicleLaneData& entry, float length) const;
   void Honk(VehicleTrafficData& car, AIVehicleLaneData& entry, float dt);
   /// The siren rule for one car: how far it pulls over, where to (`offset`), and its speed cap.

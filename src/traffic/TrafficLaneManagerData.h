@@ -53,29 +53,29 @@ class TrafficLaneManagerData {
     BlockageType lastBlockageReason = BlockageType::None;
   };
 
-  /// One directed lane.
+  /// One directed lane. The fields a passing car reads come first.
   struct TrafficLaneData {
     int32_t roadId = 0;
     int32_t laneId = 0;
+    /// Always the length of activeAiVehicles.
+    int32_t totalActiveAiVehicles = 0;
+    /// The cars on the lane, in the order they joined (spawned and recycled cars by their place).
+    std::vector<AIVehicleLaneData> activeAiVehicles;
+    int32_t jointLaneCount = 0;
+    /// Successors, starting where this lane ends.
+    std::vector<JointLaneData> jointLanes;
     /// The lane's curve (held here rather than on a scene object).
     LaneBezierHandler bezier;
     /// Junction lane that is entered only while no lane of its junction is in use.
     bool waitForClearIntersection = false;
     /// Junction lane whose occupants never make others wait.
     bool dontWaitForThisLane = false;
-    int32_t jointLaneCount = 0;
-    /// Successors, starting where this lane ends.
-    std::vector<JointLaneData> jointLanes;
     int32_t startOverlappingLaneCount = 0;
     /// Lanes of the same junction that cross this one near its start.
     std::vector<JointLaneData> startOverlappingLanes;
     int32_t endOverlappingLaneCount = 0;
     /// Lanes of the same junction that cross this one near its end.
     std::vector<JointLaneData> endOverlappingLanes;
-    /// Always the length of activeAiVehicles.
-    int32_t totalActiveAiVehicles = 0;
-    /// The cars on the lane, in the order they joined.
-    std::vector<AIVehicleLaneData> activeAiVehicles;
   };
 
   /// A road, or the set of turning paths through one junction.
@@ -103,29 +103,30 @@ class TrafficLaneManagerData {
     VehicleTrafficData(GameObject* object, const std::vector<Transform*>* wheelList, AudioSourceComponent* horn,
                        Rigidbody* body, AICarHandler* behaviour);
 
-    Ref<GameObject> vehicleObj;
-    Ref<Rigidbody> vehicleRigidbody;
-    std::vector<Ref<Transform>> wheels;
-    Ref<AudioSourceComponent> hornAudio;
-    /// Rotation the car is steered to while on rails.
-    Quaternion wantedRotation;
-    /// Lane position the car was last placed at, metres.
-    Vector3 wantedPosition;
-    BlockageType activeBlockage = BlockageType::None;
-    Ref<AICarHandler> carHandler;
-    /// The car's lane speed in m/s (not a percentage, despite the name).
-    float speedPercent = 0.0f;
+    // The fields every frame reads come first, so a car's frame touches as little memory as it can.
     /// Driven on rails; false once knocked off.
     bool isOnRoad = true;
+    /// Far away: may be moved to a new spawn place.
+    bool canBeRecycled = false;
+    BlockageType activeBlockage = BlockageType::None;
+    int32_t activeRoadId = 0;
+    int32_t activeLaneId = 0;
+    int32_t activeIdInLane = 0;
+    /// Lane position the car was last placed at, metres.
+    Vector3 wantedPosition;
+    /// Rotation the car is steered to while on rails.
+    Quaternion wantedRotation;
+    /// The car's lane speed in m/s (not a percentage, despite the name).
+    float speedPercent = 0.0f;
     /// Factor on the speed limit: 1, or 1..1.5 for one car in five.
     float overspeedMultiplier = 1.0f;
     /// Personality 0..15; 3 and 13 drive up to 15 m/s faster on ordinary roads.
     int32_t driverType = 0;
-    int32_t activeRoadId = 0;
-    int32_t activeLaneId = 0;
-    int32_t activeIdInLane = 0;
-    /// Far away: may be moved to a new spawn place.
-    bool canBeRecycled = false;
+    Ref<GameObject> vehicleObj;
+    Ref<Rigidbody> vehicleRigidbody;
+    std::vector<Ref<Transform>> wheels;
+    Ref<AudioSourceComponent> hornAudio;
+    Ref<AICarHandler> carHandler;
   };
 
   /// One pooled collision spark effect. Its particle system is attached with the effects.

@@ -193,10 +193,6 @@ std::string TrafficLaneManagerRuntime::GetRandomDriverName(bool& isMaleForename)
   return driverForenames[static_cast<size_t>(i)] + " " + driverSurnames[static_cast<size_t>(s)];
 }
 
-TrafficLaneData& TrafficLaneManagerRuntime::GetLane(const JointLaneData& a) {
-  return activeMapTrafficData->roadData[static_cast<size_t>(a.roadId)].lanes[static_cast<size_t>(a.laneId)];
-}
-
 // --- Spawning -----------------------------------------------------------------------------------------
 
 std::vector<int> TrafficLaneManagerRuntime::GetValidSpawnRoadIds(bool allowCloseSpawns) {
@@ -220,18 +216,19 @@ void TrafficLaneManagerRuntime::MoveModeCount(int from, int to) {
 
 void TrafficLaneManagerRuntime::UpdateAICalculationMode(AIVehicleLaneData& entry, TrafficLaneData& /*lane*/,
                                                         Vector3 pos) {
-  if (monitoredPositions.empty()) return;
-  const float d2 = SqrDistanceToMonitored(pos);
-  const int mode = TrafficModes::ModeFor(d2, calcMode0DistanceSqr, calcMode1DistanceSqr, calcMode2DistanceSqr,
-                                        recycleDistanceSqr);
-  VehicleTrafficData& car = vehicleObjects[static_cast<size_t>(entry.vehicleId)];
+  const int mode = ModeAt(pos);
+  if (mode < 0) return;
   if (mode == entry.calculationMode) {
-    car.speedPercent = entry.vehicleSpeed;
+    vehicleObjects[static_cast<size_t>(entry.vehicleId)].speedPercent = entry.vehicleSpeed;
     return;
   }
+  ChangeMode(entry, mode);
+}
+
+void TrafficLaneManagerRuntime::ChangeMode(AIVehicleLaneData& entry, int mode) {
   MoveModeCount(entry.calculationMode, mode);
   entry.calculationMode = mode;
-  TrafficModes::Apply(car, mode, settings);
+  TrafficModes::Apply(vehicleObjects[static_cast<size_t>(entry.vehicleId)], mode, settings);
 }
 
 Vector3 TrafficLaneManagerRuntime::GetRaycastedRoadPosition(const VehicleTrafficData& /*car*/,
@@ -279,6 +276,11 @@ bool TrafficLaneManagerRuntime::IsVisibleToCamera(Vector3 point) const {
 float TrafficLaneManagerRuntime::SirenYieldAmount(int vehicleId) const {
   if (vehicleId < 0 || vehicleId >= static_cast<int>(sirenYield.size())) return 0.0f;
   return sirenYield[static_cast<size_t>(vehicleId)];
+}
+
+void TrafficLaneManagerRuntime::ForgetCarObject(int vehicleId) {
+  if (vehicleId >= 0 && vehicleId < static_cast<int>(carTransforms.size()))
+    carTransforms[static_cast<size_t>(vehicleId)] = nullptr;
 }
 
 // --- Checks -------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 // SetPlayerSiren for the siren rule, SetViewCamera for the camera rule, and TrafficCarHitByPlayer to
 // give the player's vehicle back its speed.
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -132,7 +133,9 @@ class TrafficLaneManagerRuntime : public Behaviour {
   Vector3 GetRaycastedRoadPosition(const VehicleTrafficData& car, const AIVehicleLaneData& entry, Vector3 pos);
   /// Moves every recyclable car to a new place beyond the player's near zone.
   void RecycleTrafficVehicles();
-  TrafficLaneData& GetLane(const JointLaneData& address);
+  TrafficLaneData& GetLane(const JointLaneData& address) {
+    return activeMapTrafficData->roadData[static_cast<size_t>(address.roadId)].lanes[static_cast<size_t>(address.laneId)];
+  }
 
   // Lane blockage and junction rules.
   BlockageType GetBlockageState(const TrafficLaneData& lane, float minProgress, float maxProgress);
@@ -151,6 +154,9 @@ class TrafficLaneManagerRuntime : public Behaviour {
   bool IsVisibleToCamera(Vector3 point) const;
   /// How far (0..1) car `vehicleId` has pulled over for the siren.
   float SirenYieldAmount(int vehicleId) const;
+
+  /// A car's object is going (its handler's OnDestroy): the runtime stops placing it.
+  void ForgetCarObject(int vehicleId);
 
   /// The first broken occupancy rule: a car in no list or two, an index that points elsewhere, a count
   /// that is off, or cars on a lane listed out of front-to-back order. Empty when all hold.
@@ -177,11 +183,27 @@ class TrafficLaneManagerRuntime : public Behaviour {
   bool NearMonitored(Vector3 pos) const;
   /// Moves one car's count from mode `from` to mode `to` (either may lie outside 0..4).
   void MoveModeCount(int from, int to);
+  /// The mode a car at `pos` is in by this frame's monitored positions (-1 with none monitored).
+  int ModeAt(Vector3 pos) const {
+    if (monitoredPositions.empty()) return -1;
+    float d2 = Mathf::Infinity;
+    for (const Vector3& m : monitoredPositions) d2 = std::min(d2, (m - pos).SqrMagnitude());
+    return d2 < calcMode0DistanceSqr   ? 0
+           : d2 < calcMode1DistanceSqr ? 1
+           : d2 < calcMode2DistanceSqr ? 2
+           : d2 < recycleDistanceSqr   ? 3
+                                       : 4;
+  }
+  /// Counts the entry into `mode` and applies the transition.
+  void ChangeMode(AIVehicleLaneData& entry, int mode);
   LaneBlockage Rules();
 
   LanePredecessors predecessors;  // of the active map
   std::vector<Vector3> monitoredPositions;  // this frame's positions of the live monitored transforms
   std::vector<uint8_t> carIsPolice;
+  // Each car's transform, read and written every frame: kept here so the frame reaches it in one step.
+  // Cleared by ForgetCarObject before the object is freed.
+  std::vector<Transform*> carTransforms;
   std::vector<float> sirenYield;
   Ref<Transform> playerVehicle;
   bool playerSirenOn = false;

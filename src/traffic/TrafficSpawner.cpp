@@ -35,7 +35,7 @@ void TrafficSpawner::SpawnAttempt() {
 
   const Vector3 p = lane.bezier.GetPosition(t, true);
   const Quaternion facing = lane.bezier.GetDirection(t);
-  GameObject* car = TrafficCarFactory::Build(rt.GetScene(), rt.trafficContainer.Get(),
+  GameObject* car = TrafficCarFactory::Build(rt.GetScene(), nullptr,
                                              rt.vehicleTemplates[static_cast<size_t>(templateIndex)], p, facing);
   const VehicleRefData* refs = car->GetComponent<VehicleRefData>();
   std::vector<Transform*> wheels;
@@ -48,6 +48,7 @@ void TrafficSpawner::SpawnAttempt() {
   record.wantedRotation = facing;
   ++rt.vehicleObjectsCount;
   rt.carIsPolice.push_back(police ? 1 : 0);
+  rt.carTransforms.push_back(&car->GetTransform());
   rt.sirenYield.push_back(0.0f);
   AIVehicleLaneData& entry = LaneOccupancy::JoinInOrder(*rt.activeMapTrafficData, lane, record, rt.vehicleObjects, id,
                                                         t, rt.settings.vehicleMaxSpeed, 4);

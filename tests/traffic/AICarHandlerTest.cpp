@@ -143,6 +143,7 @@ TEST_F(AICarHandlerTest, APlayerHitDamagesSparksDetachesAndGivesThePlayerBackIts
   EXPECT_FALSE(Car().vehicleRigidbody->IsKinematic());
   EXPECT_TRUE(Car().vehicleRigidbody->UseGravity());
   EXPECT_TRUE(Handler().WheelController->Enabled());
+  EXPECT_TRUE(Handler().CacheIsWheelColliderActive);
   EXPECT_EQ(restored, 1);
   EXPECT_TRUE(Handler().SmokeParticles);
   EXPECT_NEAR(Handler().SmokeEmissionRate, 0.6f, 1e-5f);

@@ -68,7 +68,8 @@ TEST_F(OneCarTest, EachModeSetsTheBodyTheWheelsAndTheEngine) {
     EXPECT_FALSE(body.UseGravity());
     EXPECT_EQ(body.DetectCollisions(), c.collisions);
     EXPECT_EQ(body.Interpolation(), c.collisions ? RigidbodyInterpolation::Interpolate : RigidbodyInterpolation::None);
-    EXPECT_FALSE(handler.WheelController->Enabled());
+    EXPECT_FALSE(handler.CacheIsWheelColliderActive);
+    EXPECT_FALSE(handler.WheelController);  // never needed on the rails
     EXPECT_EQ(handler.EngineAudioSource->Source().Enabled(), c.engine);
     EXPECT_EQ(Car().canBeRecycled, c.mode == 4);
     const int counts[5] = {runtime->calcMode0Count, runtime->calcMode1Count, runtime->calcMode2Count,
@@ -102,6 +103,7 @@ TEST_F(OneCarTest, AKnockedOffCarComesBackOnItsLaneBeyondTheNearZone) {
   EXPECT_FALSE(Car().vehicleRigidbody->IsKinematic());
   EXPECT_TRUE(Car().vehicleRigidbody->UseGravity());
   EXPECT_TRUE(handler.WheelController->Enabled());
+  EXPECT_TRUE(handler.CacheIsWheelColliderActive);
   EXPECT_FALSE(handler.EngineAudioSource->Source().Enabled());  // engine only for fleeing cars
   const float progress = EntryOf(Car()).vehicleProgress;
   probe->SetPosition(Car().vehicleObj->GetTransform().Position() + Vector3{0, 0, 150});
