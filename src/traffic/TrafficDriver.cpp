@@ -1,6 +1,7 @@
 #include "traffic/TrafficDriver.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/core/GameObject.h"
@@ -17,8 +18,9 @@ namespace {
 
 constexpr int kInvariantCheckFrames = 60;
 // How many cars ahead the frame asks for a car's memory: the cars' lanes, entries and transforms lie
-// all over the heap, and asking early lets those fetches overlap.
-constexpr int kPrefetchAhead = 6;
+// all over the heap, and asking early lets those fetches overlap. The lane first, the entry it points
+// at once the lane has arrived.
+constexpr int kPrefetchAhead = 4;
 
 Vector3 Flat(Vector3 v) { return Vector3{v.x, 0.0f, v.z}.Normalized(); }
 
@@ -56,8 +58,10 @@ void TrafficDriver::MoveCars(float dt) {
     sirenPosition = siren->Position();
     sirenForward = Flat(siren->Forward());
   }
-  for (int id = 0; id < rt.vehicleObjectsCount; ++id) {
-    if (id + kPrefetchAhead < rt.vehicleObjectsCount) Prefetch(id + kPrefetchAhead);
+  const int count = rt.vehicleObjectsCount;
+  for (int id = 0; id < count; ++id) {
+    if (id + 2 * kPrefetchAhead < count) PrefetchLane(id + 2 * kPrefetchAhead);
+    if (id + kPrefetchAhead < count) PrefetchEntry(id + kPrefetchAhead);
     UpdateCar(id, dt);
   }
 
@@ -77,14 +81,20 @@ void TrafficDriver::MoveCars(float dt) {
 #endif
 }
 
-void TrafficDriver::Prefetch(int id) const {
+void TrafficDriver::PrefetchLane(int id) const {
   const VehicleTrafficData& car = rt.vehicleObjects[static_cast<size_t>(id)];
   const TrafficLaneData& lane = rt.GetLane({car.activeRoadId, car.activeLaneId});
   const char* l = reinterpret_cast<const char*>(&lane);
-  for (size_t at = 0; at < sizeof(TrafficLaneData); at += 64) __builtin_prefetch(l + at);
+  // The lane's ids, list and links, then its curve up to the rotations.
+  for (size_t at = 0; at < offsetof(TrafficLaneData, waitForClearIntersection); at += 64) __builtin_prefetch(l + at);
+  if (const Transform* t = rt.carTransforms[static_cast<size_t>(id)]) __builtin_prefetch(t, 1);
+}
+
+void TrafficDriver::PrefetchEntry(int id) const {
+  const VehicleTrafficData& car = rt.vehicleObjects[static_cast<size_t>(id)];
+  const TrafficLaneData& lane = rt.GetLane({car.activeRoadId, car.activeLaneId});
   if (static_cast<size_t>(car.activeIdInLane) < lane.activeAiVehicles.size())
     __builtin_prefetch(&lane.activeAiVehicles[static_cast<size_t>(car.activeIdInLane)], 1);
-  if (const Transform* t = rt.carTransforms[static_cast<size_t>(id)]) __builtin_prefetch(t, 1);
 }
 
 void TrafficDriver::PhysicsStep() {

@@ -33,7 +33,8 @@ class TrafficDriver {
 
  private:
   void UpdateCar(int vehicleId, float dt);
-  void Prefetch(int vehicleId) const;
+  void PrefetchLane(int vehicleId) const;
+  void PrefetchEntry(int vehicleId) const;
   float SpeedLimit(int vehicleId, const AIVehicleLaneData& entry, float length) const;
   void Honk(VehicleTrafficData& car, AIVehicleLaneData& entry, float dt);
   /// The siren rule for one car: how far it pulls over, where to (`offset`), and its speed cap.
