@@ -53,7 +53,6 @@ void TrafficLaneManagerRuntime::OnDestroy() {
 }
 
 Routine TrafficLaneManagerRuntime::StartUp() {
-  // The container stays at the origin, unrotated: cars are placed by their local pose.
   trafficContainer = &GetScene().CreateGameObject("Traffic Container")->GetTransform();
   co_await WaitForNextFrame();
   SetActiveMap(0);
@@ -68,7 +67,7 @@ Routine TrafficLaneManagerRuntime::StartUp() {
 
 Routine TrafficLaneManagerRuntime::SparkPoolRoutine() {
   for (int i = 0; i < settings.sparkPoolSize && !hitParticle.empty(); ++i) {
-    GameObject* spark = GetScene().CreateGameObject(hitParticle);
+    GameObject* spark = GetScene().CreateGameObject(hitParticle, trafficContainer.Get());
     spark->SetActive(false);
     sparkPool.emplace_back(spark);
     co_await WaitForNextFrame();

@@ -97,6 +97,8 @@ class TrafficLaneManagerRuntime : public Behaviour {
   int calcMode2Count = 0;
   int calcMode3Count = 0;
   int calcMode4Count = 0;
+  /// Holds the spark pool. The cars are root objects: under a parent, every physics synchronisation
+  /// would work each car's world pose out through it.
   Ref<Transform> trafficContainer;
   RaycastHit groundHit;
   NavQueryFilter roadOnlyNavMeshQueryFilter;
