@@ -9,7 +9,7 @@
 namespace sv {
 namespace {
 
-constexpr int kSamples = 25;
+constexpr int kSamples = 17;
 constexpr float kSameStart = 0.05f;
 
 Vector2 Flat(Vector3 v) { return {v.x, v.z}; }
@@ -76,9 +76,21 @@ LaneOverlapFinder::Meeting LaneOverlapFinder::Closest(const TrafficLaneData& a, 
 }
 
 void LaneOverlapFinder::Fill(TrafficRoadData& road, float clearance) {
+  // Ground-plane boxes of the curves (their control points bound them), widened by the clearance:
+  // paths whose boxes are apart cannot meet.
+  std::vector<std::pair<Vector2, Vector2>> boxes;
   for (TrafficLaneData& lane : road.lanes) {
     lane.startOverlappingLanes.clear();
     lane.endOverlappingLanes.clear();
+    Vector2 lo{Mathf::Infinity, Mathf::Infinity}, hi{Mathf::NegativeInfinity, Mathf::NegativeInfinity};
+    const size_t points = lane.bezier.BezierPoints.empty() ? 0 : std::min<size_t>(lane.bezier.BezierPoints.size(), 2);
+    for (size_t k = 0; k < 4; ++k) {
+      if (k > 0 && k < 3 && k > points) continue;
+      const Vector2 p = Flat(lane.bezier.CachedPoints[k]);
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    boxes.push_back({lo - Vector2{clearance, clearance}, hi + Vector2{clearance, clearance}});
   }
   const int n = static_cast<int>(road.lanes.size());
   for (int i = 0; i < n; ++i) {
@@ -86,6 +98,10 @@ void LaneOverlapFinder::Fill(TrafficRoadData& road, float clearance) {
       TrafficLaneData& a = road.lanes[static_cast<size_t>(i)];
       TrafficLaneData& b = road.lanes[static_cast<size_t>(j)];
       if (Vector3::Distance(a.bezier.CachedPoints[0], b.bezier.CachedPoints[0]) < kSameStart) continue;
+      const auto& ba = boxes[static_cast<size_t>(i)];
+      const auto& bb = boxes[static_cast<size_t>(j)];
+      if (ba.second.x < bb.first.x || bb.second.x < ba.first.x || ba.second.y < bb.first.y || bb.second.y < ba.first.y)
+        continue;
       const Meeting m = Closest(a, b);
       if (m.Distance >= clearance) continue;
       ListAt(a, b, m.TA);
