@@ -20,7 +20,7 @@ constexpr int kInvariantCheckFrames = 60;
 // How many cars ahead the frame asks for a car's memory: the cars' lanes, entries and transforms lie
 // all over the heap, and asking early lets those fetches overlap. The lane first, the entry it points
 // at once the lane has arrived.
-constexpr int kPrefetchAhead = 4;
+constexpr int kPrefetchAhead = 8;
 
 Vector3 Flat(Vector3 v) { return Vector3{v.x, 0.0f, v.z}.Normalized(); }
 
@@ -87,7 +87,10 @@ void TrafficDriver::PrefetchLane(int id) const {
   const char* l = reinterpret_cast<const char*>(&lane);
   // The lane's ids, list and links, then its curve up to the rotations.
   for (size_t at = 0; at < offsetof(TrafficLaneData, waitForClearIntersection); at += 64) __builtin_prefetch(l + at);
-  if (const Transform* t = rt.carTransforms[static_cast<size_t>(id)]) __builtin_prefetch(t, 1);
+  if (const Transform* t = rt.carTransforms[static_cast<size_t>(id)]) {
+    __builtin_prefetch(t, 1);
+    __builtin_prefetch(reinterpret_cast<const char*>(t) + 64, 1);
+  }
 }
 
 void TrafficDriver::PrefetchEntry(int id) const {
