@@ -17,24 +17,6 @@ bool IsNameStart(char c) {
 bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 class Parser {
  public:
   Parser(std::string_view text, const XmlLimits& limits) : s(text), limits(limits) {}
@@ -110,10 +92,10 @@ class Parser {
         else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
         else Fail("a bad character reference");
         cp = cp * (hex ? 16u : 10u) + static_cast<uint32_t>(d);
-        if (cp > 0x10FFFF) Fail("a character reference beyond Unicode");
+        if (cp > 0x7F) Fail("character references beyond ASCII are not read; write the character itself");
       }
-      if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF)) Fail("a character reference to a character XML has not");
-      AppendUtf8(out, cp);
+      if (cp == 0) Fail("a character reference to a character XML has not");
+      out += static_cast<char>(cp);
     } else {
       Fail("an unknown entity &" + std::string(ref) + ";");
     }

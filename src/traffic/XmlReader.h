@@ -1,7 +1,8 @@
 #pragma once
 // A small, strict XML reader for the road-network files the traffic imports: elements, attributes in
-// single or double quotes, self-closing tags, comments, the XML declaration and the five named and the
-// numeric character references. Text between elements is skipped. No DTDs, CDATA or namespaces
+// single or double quotes, self-closing tags, comments, the XML declaration, the five named character
+// references and numeric ones up to 127 (other characters stand as themselves in UTF-8). Text between
+// elements is skipped. No DTDs, CDATA or namespaces
 // (a DOCTYPE is refused). Limits keep a hostile file cheap.
 
 #include <cstddef>

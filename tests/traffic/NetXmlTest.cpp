@@ -45,6 +45,7 @@ TEST(XmlReaderTest, RefusesWhatItDoesNotReadWithTheLine) {
       {"<a/><b/>", "there is more after the root element"},
       {"<a x=\"1\"y=\"2\"/>", "attributes must be separated by space"},
       {"<a x=\"&#0;\"/>", "a character reference to a character XML has not"},
+      {"<a x=\"&#233;\"/>", "character references beyond ASCII are not read"},
       {"", "the document has no root element"},
       {"<a><!-- open", "a comment is not closed"},
   };
