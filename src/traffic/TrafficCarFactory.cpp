@@ -73,8 +73,8 @@ GameObject* TrafficCarFactory::Build(Scene& scene, Transform* parent, const Traf
   // Made as the runtime keeps a far car (kinematic, no gravity, touching nothing), so the body is built
   // once: every change to a built body rebuilds it.
   body->SetIsKinematic(true);
-  body->SetUseGravity(false);
   body->SetDetectCollisions(false);
+  body->SetUseGravity(false);
 
   GameObject* paint = scene.CreateGameObject("Body", &car->GetTransform());
   paint->GetTransform().SetLocalPosition(box->Center());

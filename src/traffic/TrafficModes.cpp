@@ -5,6 +5,17 @@
 #include "traffic/AICarHandler.h"
 
 namespace sv {
+namespace {
+
+// Each change to a built body rebuilds it in the physics, so only real changes are made.
+void SetBody(Rigidbody& body, bool kinematic, bool gravity, bool collisions, RigidbodyInterpolation smoothing) {
+  body.SetInterpolation(smoothing);
+  if (body.IsKinematic() != kinematic) body.SetIsKinematic(kinematic);
+  if (body.UseGravity() != gravity) body.SetUseGravity(gravity);
+  if (body.DetectCollisions() != collisions) body.SetDetectCollisions(collisions);
+}
+
+}  // namespace
 
 void TrafficModes::PutBackOnRoad(VehicleTrafficData& car) {
   if (car.isOnRoad) return;
@@ -23,12 +34,7 @@ void TrafficModes::UndoFarAction(VehicleTrafficData& car, const TrafficRuntimeSe
 void TrafficModes::MakeDormant(VehicleTrafficData& car) {
   AICarHandler* handler = car.carHandler.Get();
   if (handler) handler->SetEngineAudioState(false);
-  if (Rigidbody* body = car.vehicleRigidbody.Get()) {
-    body->SetInterpolation(RigidbodyInterpolation::None);
-    body->SetIsKinematic(true);
-    body->SetUseGravity(false);
-    body->SetDetectCollisions(false);
-  }
+  if (Rigidbody* body = car.vehicleRigidbody.Get()) SetBody(*body, true, false, false, RigidbodyInterpolation::None);
   if (handler) handler->SetWheelCollidersActive(false);
 }
 
@@ -39,12 +45,7 @@ void TrafficModes::Apply(VehicleTrafficData& car, int mode, const TrafficRuntime
     case 0:
     case 1:
       UndoFarAction(car, s);
-      if (body) {
-        body->SetInterpolation(RigidbodyInterpolation::Interpolate);
-        body->SetIsKinematic(car.isOnRoad);
-        body->SetUseGravity(!car.isOnRoad);
-        body->SetDetectCollisions(true);
-      }
+      if (body) SetBody(*body, car.isOnRoad, !car.isOnRoad, true, RigidbodyInterpolation::Interpolate);
       if (handler) {
         handler->SetWheelCollidersActive(!car.isOnRoad);
         handler->SetEngineAudioState(car.isOnRoad || s.trafficActionWhenHit == ActionWhenHit::FleeFromPlayer);
