@@ -13,12 +13,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LensFlare.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UILabel.h"
@@ -92,7 +92,9 @@ void BuildCity(Scene& scene) {
   line->SetWidth(0.05f, 0.05f);
   GameObject* smoke = scene.CreateGameObject("Smoke");
   smoke->GetTransform().SetPosition({3, 1, 30});
-  smoke->AddComponent<ParticleEmitter>()->GetSettings().startColor = Color(0.5f, 0.5f, 0.5f, 0.6f);
+  ParticleSystem::Settings& smokeLook = smoke->AddComponent<ParticleSystem>()->GetSettings();
+  smokeLook.startColor = Color(0.5f, 0.5f, 0.5f, 0.6f);
+  smokeLook.direction = Vector3::up();
 
   GameObject* cam = scene.CreateGameObject("Camera");
   cam->SetTag("MainCamera");

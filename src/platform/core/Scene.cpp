@@ -198,8 +198,13 @@ void Scene::Dispatch() {
 void Scene::Frame(float unscaledDt) {
   if (manualClock) manualClock->Advance(unscaledDt);
   Time::BeginFrame(unscaledDt);
+  // Systems are walked by index: a callback they deliver may add one (the first particle system
+  // or collider of the scene adds its world), which joins the walk at once.
+  auto forEachSystem = [this](auto hook) {
+    for (size_t i = 0; i < systems.size(); ++i) hook(*systems[i].system);
+  };
 
-  for (auto& s : systems) s.system->OnInputPoll();
+  forEachSystem([](SceneSystem& s) { s.OnInputPoll(); });
   RunPendingStarts();
 
   fixedAccumulator += Time::DeltaTime();
@@ -209,7 +214,7 @@ void Scene::Frame(float unscaledDt) {
     fixedTime += step;
     Time::SetInFixedStep(true, fixedTime);
     Dispatch<&Behaviour::FixedUpdate>();
-    for (auto& s : systems) s.system->OnFixedStep(static_cast<float>(step));
+    forEachSystem([step](SceneSystem& s) { s.OnFixedStep(static_cast<float>(step)); });
     Time::SetInFixedStep(false, fixedTime);
   }
 
@@ -217,9 +222,10 @@ void Scene::Frame(float unscaledDt) {
   Dispatch<&Behaviour::Update>();
   routines->ResumeFrameWaits();
   Dispatch<&Behaviour::LateUpdate>();
-  for (auto& s : systems) s.system->OnRender();
+  forEachSystem([](SceneSystem& s) { s.OnAfterLateUpdate(); });
+  forEachSystem([](SceneSystem& s) { s.OnRender(); });
   routines->ResumeEndOfFrameWaits();
-  for (auto& s : systems) s.system->OnEndOfFrame();
+  forEachSystem([](SceneSystem& s) { s.OnEndOfFrame(); });
   ProcessDestruction();
 }
 

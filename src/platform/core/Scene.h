@@ -1,7 +1,8 @@
 #pragma once
 // The scene owns every GameObject and runs the frame:
 //   input poll → fixed steps (each: FixedUpdate, then the systems' physics step and callbacks)
-//   → Update → routines waiting for a frame, time or a condition → LateUpdate → render
+//   → Update → routines waiting for a frame, time or a condition → LateUpdate
+//   → the systems' after-LateUpdate work (particles) → render
 //   → routines waiting for the end of the frame → deferred destruction.
 // Start runs before a component's first FixedUpdate or Update.
 
@@ -23,6 +24,9 @@ class SceneSystem {
   virtual void OnInputPoll() {}
   /// One physics step of `fixedDeltaTime` seconds, after FixedUpdate on every behaviour.
   virtual void OnFixedStep(float /*fixedDeltaTime*/) {}
+  /// Once per frame after every LateUpdate and before any OnRender: work that follows where the
+  /// frame left the objects and must be done before anything is drawn (particles).
+  virtual void OnAfterLateUpdate() {}
   virtual void OnRender() {}
   virtual void OnEndOfFrame() {}
 };

@@ -117,7 +117,7 @@ bool HitTriggers(QueryTriggerInteraction q, bool global) {
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                                  uint32_t layerMask, QueryTriggerInteraction triggers) {
-  SyncTransforms();
+  SyncForQuery();
   const Vector3 dir = direction.Normalized();
   const float length = std::min(maxDistance, kMaxQueryDistance);
   if (dir.SqrMagnitude() == 0.0f || !(length > 0.0f)) return {};
@@ -136,7 +136,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance,
                            uint32_t layerMask, QueryTriggerInteraction triggers) {
-  SyncTransforms();
+  SyncForQuery();
   const Vector3 dir = direction.Normalized();
   const float length = std::min(maxDistance, kMaxQueryDistance);
   if (dir.SqrMagnitude() == 0.0f || !(length > 0.0f)) return false;
@@ -217,7 +217,7 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
 
 bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* hit,
                               float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
-  SyncTransforms();
+  SyncForQuery();
   const Vector3 dir = direction.Normalized();
   const float length = std::min(maxDistance, kMaxQueryDistance);
   if (dir.SqrMagnitude() == 0.0f || !(length > 0.0f) || !(radius > 0.0f)) return false;
@@ -236,7 +236,7 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 position, float radius, uint32_t layerMask,
                                                    QueryTriggerInteraction triggers) {
-  SyncTransforms();
+  SyncForQuery();
   if (!(radius > 0.0f)) return {};
   btSphereShape sphere(radius);
   btCollisionObject probe;
@@ -249,6 +249,13 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 position, float radiu
   state->world.contactTest(&probe, cb);
   return cb.found;
 }
+
+PhysicsWorld::QueryBatch::QueryBatch(PhysicsWorld& world) : world(world) {
+  world.SyncTransforms();
+  ++world.queryBatchDepth;
+}
+
+PhysicsWorld::QueryBatch::~QueryBatch() { --world.queryBatchDepth; }
 
 // ---- engine-internal access ---------------------------------------------------------------------
 

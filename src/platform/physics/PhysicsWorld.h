@@ -50,6 +50,20 @@ class PhysicsWorld final : public SceneSystem {
   /// Applies pending changes and Transform moves now instead of at the next step.
   void SyncTransforms();
 
+  /// While one is open, queries skip the sync of moved Transforms that each query makes first:
+  /// the batch syncs once when it opens. Open one around many queries with nothing moved in
+  /// between (a frame's particle collisions); batches nest.
+  class QueryBatch {
+   public:
+    explicit QueryBatch(PhysicsWorld& world);
+    ~QueryBatch();
+    QueryBatch(const QueryBatch&) = delete;
+    QueryBatch& operator=(const QueryBatch&) = delete;
+
+   private:
+    PhysicsWorld& world;
+  };
+
   // Queries see the world as of the last step plus structural changes since (new or removed
   // colliders); directions need not be unit length; `layerMask` selects the colliders' layers.
   bool Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance = Mathf::Infinity,
@@ -85,11 +99,15 @@ class PhysicsWorld final : public SceneSystem {
   void Unregister(ConfigurableJoint& joint);
   void JointChanged(ConfigurableJoint& joint);
   void JointFramesChanged(ConfigurableJoint& joint);
+  void SyncForQuery() {
+    if (queryBatchDepth == 0) SyncTransforms();
+  }
 
   std::unique_ptr<PhysicsWorldState> state;
   LayerCollisionMatrix matrix;
   bool queriesHitTriggers = true;
   int64_t stepCount = 0;
+  int queryBatchDepth = 0;
 };
 
 }  // namespace sv

@@ -12,6 +12,7 @@
 #include "platform/core/Object.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
+#include "platform/render/BillboardSource.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/Renderer.h"
@@ -22,6 +23,7 @@ namespace sv {
 class Camera;
 class Mesh;
 class UILabel;
+class UILine;
 class UIRoot;
 class UISprite;
 class UITexture;
@@ -68,6 +70,13 @@ struct CachedLabel {
   bool used = false;
 };
 
+/// A camera's billboards, kept between frames so gathering them allocates only as they grow.
+struct BillboardScratch {
+  std::vector<BillboardSource*> sources;
+  std::vector<Billboard> boards;
+  std::vector<std::pair<float, uint32_t>> order;  // squared distance to the camera, index
+};
+
 struct Renderer::Impl {
   GlProgram meshProgram, skyProgram, streamProgram, uiProgram;
   GLuint streamVao = 0, streamVbo = 0;
@@ -81,6 +90,7 @@ struct Renderer::Impl {
   std::map<const UITexture*, GpuTexture> widgetTextures;
   std::map<const UILabel*, CachedLabel> labels;
   std::vector<StreamVertex> stream;
+  BillboardScratch billboards;
   std::vector<UIVertex> ui;
   GLuint uiBatchTexture = 0;
   int uiBatchMode = 0;
@@ -104,6 +114,7 @@ struct Renderer::Impl {
   void DrawSprite(Renderer& r, UIRoot& root, const UISprite& sprite, const Matrix4x4& toScreen);
   void DrawTexture(Renderer& r, const UITexture& texture, const Matrix4x4& toScreen);
   void DrawLabel(Renderer& r, const UILabel& label, const Matrix4x4& toScreen);
+  void DrawLine(Renderer& r, const UIRoot& root, const UILine& line, const Matrix4x4& toScreen);
   const TextLayoutResult& LayoutFor(const UILabel& label, int set);
   /// Adds a quad in widget-local units mapped to the screen by `toScreen`; corners lower-left first,
   /// clockwise; uv given for the same corners.

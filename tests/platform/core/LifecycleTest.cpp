@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "Recorder.h"
 #include "platform/core/Scene.h"
@@ -191,6 +192,33 @@ TEST(Lifecycle, FindSkipsInactiveObjectsAndFollowsPaths) {
   EXPECT_EQ(scene.Find("Play"), nullptr);
   EXPECT_EQ(scene.FindWithTag("Button"), nullptr);
   EXPECT_NE(canvas->GetComponentInChildren<Transform>(true), nullptr);
+}
+
+// A system that notes its hooks in the journal; the first one adds another from its physics
+// step, as a contact handler enabling the scene's first particle system does.
+struct JournalSystem : SceneSystem {
+  JournalSystem(Journal& j, Scene* spawnInto) : j(j), spawnInto(spawnInto) {}
+  void OnFixedStep(float) override {
+    j.push_back("system.FixedStep");
+    if (spawnInto) std::exchange(spawnInto, nullptr)->AddSystem<JournalSystem>(j, nullptr);
+  }
+  void OnAfterLateUpdate() override { j.push_back("system.AfterLateUpdate"); }
+  void OnRender() override { j.push_back("system.Render"); }
+  Journal& j;
+  Scene* spawnInto;
+};
+
+TEST(Lifecycle, SystemsWorkAfterEveryLateUpdateAndBeforeAnyRender) {
+  Journal j;
+  Scene scene;
+  scene.AddSystem<JournalSystem>(j, &scene);
+  scene.CreateGameObject("A")->AddComponent<Recorder>(j, "A");
+  scene.Frame(0.02f);
+  const Journal expected = {
+      "A.Awake",          "A.OnEnable",   "A.Start",      "A.FixedUpdate",          "system.FixedStep",
+      "system.FixedStep", "A.Update",     "A.LateUpdate", "system.AfterLateUpdate", "system.AfterLateUpdate",
+      "system.Render",    "system.Render"};
+  EXPECT_EQ(j, expected) << "a system added during a hook joins it at once";
 }
 
 }  // namespace

@@ -109,6 +109,22 @@ TEST_F(QueryTest, MovedStaticColliderIsFoundWhereItNowIs) {
   EXPECT_NEAR(hit.point.y, 20.5f, 1e-3f);
 }
 
+TEST_F(QueryTest, ABatchSyncsMovesOnceWhenItOpens) {
+  auto firstHit = [&] {
+    RaycastHit hit;
+    world.Raycast({0, 0, 0}, {1, 0, 0}, &hit, 100.0f, Physics::AllLayers, QueryTriggerInteraction::Ignore);
+    return hit.collider ? hit.collider->GetGameObject().Name() : std::string("none");
+  };
+  near->GetTransform().SetPosition({5, 20, 0});
+  {
+    PhysicsWorld::QueryBatch batch(world);
+    EXPECT_EQ(firstHit(), "Middle") << "a move made before the batch is seen";
+    near->GetTransform().SetPosition({5, 0, 0});
+    EXPECT_EQ(firstHit(), "Middle") << "inside the batch nothing is synced again";
+  }
+  EXPECT_EQ(firstHit(), "Near");
+}
+
 }  // namespace
 }  // namespace sv::test
 

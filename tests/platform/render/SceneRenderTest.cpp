@@ -5,7 +5,6 @@
 #include "platform/core/Log.h"
 #include "platform/render/LensFlare.h"
 #include "platform/render/LineRenderer.h"
-#include "platform/render/ParticleEmitter.h"
 
 namespace sv::test {
 namespace {
@@ -247,24 +246,6 @@ TEST(SceneRender, GlowIsHiddenBehindAWall) {
   flare->GetTransform().SetPosition({0, 0, 8});
   flare->SetColor(Color::red());
   EXPECT_LT(t.Draw().At(80, 60).r, 10);
-}
-
-TEST(SceneRender, ParticlesAreDrawnAsBillboards) {
-  RenderTestScene t;
-  GameObject* go = t.scene.CreateGameObject("Smoke");
-  go->GetTransform().SetPosition({0, 0, 5});
-  auto* emitter = go->AddComponent<ParticleEmitter>();
-  ParticleEmitter::Settings& s = emitter->GetSettings();
-  s.emissionRate = 0.0f;
-  s.velocitySpread = 0.0f;
-  s.startVelocity = Vector3::zero();
-  s.startColor = Color(1.0f, 1.0f, 0.0f);
-  s.startSize = s.endSize = 1.0f;
-  s.startLifetime = 10.0f;
-  emitter->Emit(1);
-  const Rgb c = t.Draw().At(80, 60);
-  EXPECT_GT(c.r, 200);
-  EXPECT_LT(c.b, 120);
 }
 
 }  // namespace
