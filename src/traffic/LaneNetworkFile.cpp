@@ -1,5 +1,6 @@
 #include "traffic/LaneNetworkFile.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/content/ContentNode.h"
@@ -40,9 +41,11 @@ void ReadLane(const ContentValue& v, TrafficLaneData& lane) {
   b.CachedLength = v.Float("length", 0.0f, 0.0f, kPositionLimit);
   // Cars move by their speed over the lane's length: a lane without one cannot be driven.
   if (b.GetLength(10, false) < 0.001f) v["points"].Fail("the lane has no length");
-  const std::vector<ContentValue> dirs = v["directions"].Items(11, 11);
+  // One rotation stands for all eleven along a lane that keeps its heading.
+  const std::vector<ContentValue> dirs = v["directions"].Items(1, 11);
+  if (dirs.size() != 1 && dirs.size() != 11) v["directions"].Fail("one rotation or eleven");
   for (size_t k = 0; k < 11; ++k) {
-    const Vector2 angles = dirs[k].Vec2(720.0f);
+    const Vector2 angles = dirs[dirs.size() == 1 ? 0 : k].Vec2(720.0f);
     b.CachedDir[k] = Quaternion::Euler(angles.x, angles.y, 0.0f);
   }
   if (auto next = v.Find("next"))
@@ -135,35 +138,43 @@ LaneNetworkLoad LaneNetworkFile::Load(const std::filesystem::path& file) {
 }
 
 std::string LaneNetworkFile::ToJson(const LaneNetwork& net) {
-  ContentNode roads = ContentNode::Array();
-  for (const TrafficRoadData& road : net.Map.roadData) {
-    ContentNode lanes = ContentNode::Array();
-    for (const TrafficLaneData& lane : road.lanes) {
+  // One lane a line: a regenerated network diffs lane by lane.
+  std::string text = "{\n \"version\": " + std::to_string(kLaneNetworkVersion) + ",\n \"map\": " +
+                     ContentNode(net.MapName).Dump(-1) + ",\n \"mapSize\": " + ContentNode(Round(net.MapSize, 0.01)).Dump(-1) +
+                     ",\n \"wraps\": " + (net.Wraps ? "true" : "false") + ",\n \"roads\": [";
+  for (size_t r = 0; r < net.Map.roadData.size(); ++r) {
+    const TrafficRoadData& road = net.Map.roadData[r];
+    text += r == 0 ? "\n  " : ",\n  ";
+    text += "{\"junction\": " + std::to_string(road.intersectionId) + ", \"lanes\": [";
+    for (size_t l = 0; l < road.lanes.size(); ++l) {
+      const TrafficLaneData& lane = road.lanes[l];
       const LaneBezierHandler& b = lane.bezier;
       ContentNode points = ContentNode::Array();
       points.Push(Point(b.CachedPoints[0]));
       for (size_t c = 0; c < b.BezierPoints.size() && c < 2; ++c) points.Push(Point(b.CachedPoints[c + 1]));
       points.Push(Point(b.CachedPoints[3]));
-      ContentNode dirs = ContentNode::Array();
+      std::vector<std::pair<double, double>> angles;
       for (const Quaternion& q : b.CachedDir) {
         const Vector3 e = q.EulerAngles();
-        dirs.Push(ContentNode::Array().Push(Round(e.x, 0.01)).Push(Round(e.y, 0.01)));
+        angles.emplace_back(Round(e.x, 0.01), Round(e.y, 0.01));
       }
-      ContentNode l = ContentNode::Object();
-      l.Set("points", points).Set("length", Round(b.CachedLength, 0.001)).Set("directions", dirs);
-      if (!lane.jointLanes.empty()) l.Set("next", Addresses(lane.jointLanes, true));
-      if (!lane.startOverlappingLanes.empty()) l.Set("startOverlaps", Addresses(lane.startOverlappingLanes, false));
-      if (!lane.endOverlappingLanes.empty()) l.Set("endOverlaps", Addresses(lane.endOverlappingLanes, false));
-      if (lane.waitForClearIntersection) l.Set("waitForClear", true);
-      if (lane.dontWaitForThisLane) l.Set("dontWait", true);
-      lanes.Push(l);
+      const bool steady = std::all_of(angles.begin(), angles.end(), [&](const auto& a) { return a == angles[0]; });
+      ContentNode dirs = ContentNode::Array();
+      for (size_t k = 0; k < (steady ? 1 : angles.size()); ++k)
+        dirs.Push(ContentNode::Array().Push(angles[k].first).Push(angles[k].second));
+      ContentNode node = ContentNode::Object();
+      node.Set("points", points).Set("length", Round(b.CachedLength, 0.001)).Set("directions", dirs);
+      if (!lane.jointLanes.empty()) node.Set("next", Addresses(lane.jointLanes, true));
+      if (!lane.startOverlappingLanes.empty()) node.Set("startOverlaps", Addresses(lane.startOverlappingLanes, false));
+      if (!lane.endOverlappingLanes.empty()) node.Set("endOverlaps", Addresses(lane.endOverlappingLanes, false));
+      if (lane.waitForClearIntersection) node.Set("waitForClear", true);
+      if (lane.dontWaitForThisLane) node.Set("dontWait", true);
+      text += (l == 0 ? "\n   " : ",\n   ") + node.Dump(-1);
     }
-    roads.Push(ContentNode::Object().Set("junction", road.intersectionId).Set("lanes", lanes));
+    text += road.lanes.empty() ? "]}" : "\n  ]}";
   }
-  ContentNode root = ContentNode::Object();
-  root.Set("version", kLaneNetworkVersion).Set("map", net.MapName).Set("mapSize", Round(net.MapSize, 0.01));
-  root.Set("wraps", net.Wraps).Set("roads", roads);
-  return root.Dump(1) + "\n";
+  text += "\n ]\n}\n";
+  return text;
 }
 
 }  // namespace sv

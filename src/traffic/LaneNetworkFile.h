@@ -5,12 +5,13 @@
 //   { "version": 1, "map": "Wrenfield", "mapSize": 4496, "wraps": true,
 //     "roads": [ { "junction": -1,
 //                  "lanes": [ { "points": [[0, 0, 0], [40, 0, 0]], "length": 40,
-//                               "directions": [[0, 90], ... eleven [pitch, yaw] pairs in degrees],
+//                               "directions": [[0, 90]],
 //                               "next": [[3, 0]], "startOverlaps": [2], "endOverlaps": [],
 //                               "waitForClear": false, "dontWait": false } ] } ] }
 //
-// "points" are the start, up to two control points and the end; "junction" is the road's junction id
-// (-1 for a street). "next", the overlap lists and the two flags may be left out. The file is checked
+// "points" are the start, up to two control points and the end; "directions" the lane's rotation at
+// t = 0, 0.1, ..., 1 as [pitch, yaw] in degrees, or one pair for all eleven; "junction" is the road's
+// junction id (-1 for a street). The writer puts one lane on a line. "next", the overlap lists and the two flags may be left out. The file is checked
 // whole: every link must name an existing lane, every overlap a lane of the same road.
 
 #include <filesystem>
@@ -45,7 +46,8 @@ class LaneNetworkFile {
   static LaneNetworkLoad Load(const std::filesystem::path& file);
   /// The same check on text already read; logs nothing.
   static LaneNetworkLoad Parse(std::string_view text, std::string_view fileLabel);
-  /// The network as the file's JSON text (positions to the centimetre, angles to a hundredth of a degree).
+  /// The network as the file's JSON text (positions to the centimetre, angles to a hundredth of a degree,
+  /// one lane a line).
   static std::string ToJson(const LaneNetwork& network);
 };
 

@@ -1,6 +1,7 @@
 #include "traffic/TrafficContentFile.h"
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/content/ContentValue.h"
@@ -224,6 +225,27 @@ std::string TrafficContentFile::ParseSettings(std::string_view text, std::string
     effects = e;
   }
   return error;
+}
+
+std::vector<std::string> TrafficContentFile::CheckFolder(const std::filesystem::path& folder) {
+  std::vector<std::string> faults;
+  std::vector<TrafficCarTemplate> cars;
+  DriverNames names;
+  TrafficRuntimeSettings settings;
+  TrafficEffects effects;
+  const std::pair<const char*, std::function<std::string(std::string_view, std::string_view)>> files[] = {
+      {"cars.json", [&](std::string_view t, std::string_view l) { return ParseCars(t, l, cars); }},
+      {"drivers.json", [&](std::string_view t, std::string_view l) { return ParseDrivers(t, l, names); }},
+      {"traffic.json", [&](std::string_view t, std::string_view l) { return ParseSettings(t, l, settings, effects); }},
+  };
+  for (const auto& [name, parse] : files) {
+    const std::filesystem::path file = folder / name;
+    std::string text;
+    std::string error = ReadFile(file, text);
+    if (error.empty()) error = parse(text, file.string());
+    if (!error.empty()) faults.push_back(error);
+  }
+  return faults;
 }
 
 bool TrafficContentFile::LoadInto(TrafficLaneManagerRuntime& runtime, const std::filesystem::path& folder) {

@@ -39,6 +39,9 @@ class TrafficContentFile {
   static std::string ParseDrivers(std::string_view text, std::string_view label, DriverNames& out);
   static std::string ParseSettings(std::string_view text, std::string_view label, TrafficRuntimeSettings& settings,
                                    TrafficEffects& effects);
+  /// Reads the three files of `folder` and says what is wrong with them, one line each (for the content
+  /// checker); empty when they are sound.
+  static std::vector<std::string> CheckFolder(const std::filesystem::path& folder);
   /// Reads the three files from `folder` into the runtime's authored fields; false (each fault logged)
   /// when any could not be read.
   static bool LoadInto(TrafficLaneManagerRuntime& runtime, const std::filesystem::path& folder);
