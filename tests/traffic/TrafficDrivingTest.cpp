@@ -23,39 +23,6 @@ TEST(JunctionSpeedTest, CarsSlowFromThirtyMetresToFiveBeforeAJunction) {
   EXPECT_FLOAT_EQ(TrafficDriver::JunctionSpeedLimit(1.0f, s), 20.0f);
 }
 
-/// The gap in metres from each on-rails car to the car ahead of it on its lane or, for the front car of a
-/// lane, to the rearmost car on each successor; the smallest over the network.
-float SmallestGap(TrafficLaneManagerRuntime& rt, std::string* where = nullptr) {
-  MapTrafficData& map = *rt.activeMapTrafficData;
-  float smallest = Mathf::Infinity;
-  for (TrafficRoadData& road : map.roadData)
-    for (TrafficLaneData& lane : road.lanes) {
-      std::vector<float> at;
-      for (const AIVehicleLaneData& e : lane.activeAiVehicles)
-        if (rt.vehicleObjects[static_cast<size_t>(e.vehicleId)].isOnRoad) at.push_back(e.vehicleProgress);
-      std::sort(at.begin(), at.end());
-      const float length = LaneBlockage::Length(lane);
-      for (size_t i = 1; i < at.size(); ++i) smallest = std::min(smallest, (at[i] - at[i - 1]) * length);
-      if (at.empty()) continue;
-      for (const JointLaneData& next : lane.jointLanes) {
-        TrafficLaneData& n = rt.GetLane(next);
-        float rear = Mathf::Infinity;
-        for (const AIVehicleLaneData& e : n.activeAiVehicles)
-          if (rt.vehicleObjects[static_cast<size_t>(e.vehicleId)].isOnRoad) rear = std::min(rear, e.vehicleProgress);
-        if (rear == Mathf::Infinity) continue;
-        const float gap = (1.0f - at.back()) * length + rear * LaneBlockage::Length(n);
-        if (gap < smallest && where)
-          *where = "road " + std::to_string(road.roadId) + " lane " + std::to_string(lane.laneId) + " len " +
-                   std::to_string(length) + " front " + std::to_string(at.back()) + " next " +
-                   std::to_string(next.roadId) + "/" + std::to_string(next.laneId) + " len " +
-                   std::to_string(LaneBlockage::Length(n)) + " rear " + std::to_string(rear) + " cars on next " +
-                   std::to_string(n.activeAiVehicles.size());
-        smallest = std::min(smallest, gap);
-      }
-    }
-  return smallest;
-}
-
 TEST_F(TrafficDrivingTest, CarsQueueWithoutTouchingThroughABusyJunctionFor10000Frames) {
   Make(Lanes(Star({0, 90, 180, 270}, 120.0f)), [](TrafficRuntimeSettings& s) {
     s.maxVehiclePoolSize = 40;

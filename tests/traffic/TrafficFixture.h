@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "traffic/LaneBlockage.h"
 #include "traffic/LaneGenerator.h"
 #include "traffic/TrafficLaneManagerRuntime.h"
 
@@ -34,6 +36,39 @@ inline std::vector<TrafficCarTemplate> TestCars(int count) {
 }
 
 inline MapTrafficData Lanes(const RoadGraph& graph) { return LaneGenerator::Generate(graph).Map; }
+
+/// The gap in metres from each on-rails car to the car ahead of it on its lane or, for the front car of a
+/// lane, to the rearmost car on each successor; the smallest over the network.
+inline float SmallestGap(TrafficLaneManagerRuntime& rt, std::string* where = nullptr) {
+  MapTrafficData& map = *rt.activeMapTrafficData;
+  float smallest = Mathf::Infinity;
+  for (TrafficRoadData& road : map.roadData)
+    for (TrafficLaneData& lane : road.lanes) {
+      std::vector<float> at;
+      for (const AIVehicleLaneData& e : lane.activeAiVehicles)
+        if (rt.vehicleObjects[static_cast<size_t>(e.vehicleId)].isOnRoad) at.push_back(e.vehicleProgress);
+      std::sort(at.begin(), at.end());
+      const float length = LaneBlockage::Length(lane);
+      for (size_t i = 1; i < at.size(); ++i) smallest = std::min(smallest, (at[i] - at[i - 1]) * length);
+      if (at.empty()) continue;
+      for (const JointLaneData& next : lane.jointLanes) {
+        TrafficLaneData& n = rt.GetLane(next);
+        float rear = Mathf::Infinity;
+        for (const AIVehicleLaneData& e : n.activeAiVehicles)
+          if (rt.vehicleObjects[static_cast<size_t>(e.vehicleId)].isOnRoad) rear = std::min(rear, e.vehicleProgress);
+        if (rear == Mathf::Infinity) continue;
+        const float gap = (1.0f - at.back()) * length + rear * LaneBlockage::Length(n);
+        if (gap < smallest && where)
+          *where = "road " + std::to_string(road.roadId) + " lane " + std::to_string(lane.laneId) + " len " +
+                   std::to_string(length) + " front " + std::to_string(at.back()) + " next " +
+                   std::to_string(next.roadId) + "/" + std::to_string(next.laneId) + " len " +
+                   std::to_string(LaneBlockage::Length(n)) + " rear " + std::to_string(rear) + " cars on next " +
+                   std::to_string(n.activeAiVehicles.size());
+        smallest = std::min(smallest, gap);
+      }
+    }
+  return smallest;
+}
 
 class TrafficFixture : public ::testing::Test {
  protected:
