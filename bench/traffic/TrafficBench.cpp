@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "maps/RoadGraphFile.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -59,6 +60,23 @@ void BM_NavMeshBuildFullSizeMap(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(NavMesh::Build(CityRoads())->PolygonCount());
 }
 BENCHMARK(BM_NavMeshBuildFullSizeMap)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// Map 1's own streets.
+const NavGeometry& WrenfieldRoads() {
+  static const NavGeometry g = [] {
+    const RoadGraphLoad load = LoadRoadGraphFile(std::filesystem::path(SV_CONTENT_DIR) / "maps" / "Wrenfield.roads.json");
+    return load.Graph ? RoadSurfaceBuilder::Build(*load.Graph) : NavGeometry{};
+  }();
+  return g;
+}
+
+void BM_NavMeshBuildWrenfield(benchmark::State& state) {
+  int polygons = 0;
+  for (auto _ : state) polygons = NavMesh::Build(WrenfieldRoads())->PolygonCount();
+  state.counters["polygons"] = polygons;
+  state.counters["triangles"] = WrenfieldRoads().TriangleCount();
+}
+BENCHMARK(BM_NavMeshBuildWrenfield)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_NavMeshLoadFromCache(benchmark::State& state) {
   Log::SetStderrEnabled(false);
