@@ -14,6 +14,7 @@
 #include "platform/ui/UILabel.h"
 #include "screens/IngameMessageManager.h"
 #include "screens/MessagePopupManager.h"
+#include "screens/ScreenManager.h"
 #include "state/GameState.h"
 #include "vehicles/VehicleManager.h"
 
@@ -275,7 +276,8 @@ void MissionController::ShowFailurePopup(std::string_view body, bool toastOnOk) 
 
 Routine MissionController::WaitForNewMissionTimer() {
   co_await WaitForSeconds(_missionAlertWaitTime);
-  if (InMission()) co_return;
+  // Left for the menu meanwhile: no call there; the next map starts its own job.
+  if (InMission() || (ScreenManager::Instance && !ScreenManager::Instance->IsIngame())) co_return;
   if (NewAmbulanceMissionManager* manager = ambulanceMissionManager.Get()) manager->PrepareMission();
   _missionAlertWaitTime = _missionAlertMaxWaitTime;
   ShowPrompt();

@@ -265,6 +265,9 @@ TEST_F(JobsInGame, LeavingForTheMenuEndsTheJobWithoutCountingIt) {
   EXPECT_FALSE(g.jobs().InMission);
   EXPECT_EQ(SaveDataManager::Instance->PlayerAnalytics.TotalJobsFailed, 0);
   EXPECT_FALSE(g.calls().MissionBriefContainer->ActiveSelf());
+  // No call comes over the menu.
+  g.Seconds(25.0f);
+  EXPECT_FALSE(g.PromptShown());
 }
 
 TEST_F(JobsInGame, TheDeveloperModeCallsSoonerAndTheDebugSetChoosesTheNextJob) {
