@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "game/ButtonHandler.h"
 #include "game/ControllerPrompt.h"
 #include "maps/MapAtlas.h"
 #include "medical/HeartRateMonitor.h"
@@ -110,6 +111,12 @@ void BindJobInterface(const InterfaceBinder& b, MissionController& calls, NewAmb
     calls.missionHeartRateMonitor = monitor.monitor;
     calls.missionHeartRateBpmLabel = monitor.bpmLabel;
     calls.missionHeartRateAlarm = monitor.alarm;
+    // Its mute button turns the heart-rate sounds off and on through the settings.
+    if (monitor.muteButton) {
+      auto* mute = monitor.muteButton->GetGameObject().AddComponent<ButtonHandler>();
+      mute->ButtonActionType = ButtonHandler::ButtonType::ToggleMuteHeartrateMonitor;
+      mute->DoAudioFeedback = true;
+    }
   }
 
   driver.MissionBriefLabel = b.One<UILabel>("NewAmbulanceMissionManager.MissionBriefLabel");

@@ -10,6 +10,7 @@
 
 #include "game/ButtonHandler.h"
 #include "game/GameManager.h"
+#include "medical/HeartRateMonitor.h"
 #include "missions/AmbulanceDestinationComponent.h"
 #include "missions/Minimap.h"
 #include "missions/MissionController.h"
@@ -21,6 +22,7 @@
 #include "persistence/SaveDataManager.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSourceComponent.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -237,6 +239,19 @@ TEST_F(JobsInGame, ARevivedPatientGetsTheFullTimeAgain) {
   EXPECT_TRUE(g.jobs().InMission);
   g.Seconds(1.1f);
   EXPECT_NEAR(g.calls()._missionLeftSeconds, g.jobs().ActiveMissionInfo()->duration - 1.0f, 0.01f);
+}
+
+TEST_F(JobsInGame, TheMonitorsMuteButtonSilencesTheHeartRateAndRemembersIt) {
+  Game g(mixer, synth);
+  g.EnterFirstMap();
+  ASSERT_TRUE(SaveDataManager::Instance->PlayerSettings.HeartrateSoundEnabled);
+  const HeartRateMonitor& monitor = *g.calls().missionHeartRateMonitor;
+  EXPECT_FLOAT_EQ(monitor.audioSource->Source().Volume(), 1.0f);
+  ASSERT_TRUE(g.Press(BT::ToggleMuteHeartrateMonitor));
+  EXPECT_FALSE(SaveDataManager::Instance->PlayerSettings.HeartrateSoundEnabled);
+  EXPECT_FLOAT_EQ(monitor.audioSource->Source().Volume(), 0.0f);
+  ASSERT_TRUE(g.Press(BT::ToggleMuteHeartrateMonitor));
+  EXPECT_FLOAT_EQ(monitor.audioSource->Source().Volume(), 1.0f);
 }
 
 TEST_F(JobsInGame, HittingAPedestrianLosesTheJobWithItsWarning) {
