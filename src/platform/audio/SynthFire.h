@@ -1,0 +1,12 @@
+#pragma once
+// The fire jobs' synthesised sounds (see SynthSounds.h for the rules every builder keeps).
+
+#include <cstdint>
+#include <vector>
+
+namespace sv::synth {
+
+/// A 3 s seamless loop of a fire: a low roar that breathes, a hiss, and wood crackling.
+std::vector<float> FireBurningLoop(std::uint64_t seed);
+
+}  // namespace sv::synth
