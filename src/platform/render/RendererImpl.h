@@ -23,6 +23,7 @@ namespace sv {
 class Camera;
 class Mesh;
 class UILabel;
+class UILine;
 class UIRoot;
 class UISprite;
 class UITexture;
@@ -113,6 +114,7 @@ struct Renderer::Impl {
   void DrawSprite(Renderer& r, UIRoot& root, const UISprite& sprite, const Matrix4x4& toScreen);
   void DrawTexture(Renderer& r, const UITexture& texture, const Matrix4x4& toScreen);
   void DrawLabel(Renderer& r, const UILabel& label, const Matrix4x4& toScreen);
+  void DrawLine(Renderer& r, const UIRoot& root, const UILine& line, const Matrix4x4& toScreen);
   const TextLayoutResult& LayoutFor(const UILabel& label, int set);
   /// Adds a quad in widget-local units mapped to the screen by `toScreen`; corners lower-left first,
   /// clockwise; uv given for the same corners.

@@ -8,6 +8,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/render/RendererImpl.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UILine.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UISprite.h"
 #include "platform/ui/UITexture.h"
@@ -119,6 +120,8 @@ void Renderer::Impl::DrawRoot(Renderer& r, UIRoot& root, int width, int height) 
       DrawSprite(r, root, *sprite, toScreen);
     else if (auto* texture = dynamic_cast<UITexture*>(w))
       DrawTexture(r, *texture, toScreen);
+    else if (auto* line = dynamic_cast<UILine*>(w))
+      DrawLine(r, root, *line, toScreen);
     if (quadCount != before) ++r.stats.widgetsDrawn;
   }
   FlushUI(r);
@@ -269,6 +272,34 @@ void Renderer::Impl::DrawTexture(Renderer& r, const UITexture& texture, const Ma
   const Vector2 corners[4] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
   const Vector2 uvs[4] = {{u0, vb}, {u0, vt}, {u1, vt}, {u1, vb}};
   UIQuad(r, id, 0, toScreen, corners, uvs, texture.FinalColor());
+}
+
+void Renderer::Impl::DrawLine(Renderer& r, const UIRoot& root, const UILine& line,
+                              const Matrix4x4& toScreen) {
+  const std::vector<Vector3>& points = line.Positions();
+  if (points.size() < 2 || line.LineWidth() <= 0.0f) return;
+  // The ribbon is built in pixels, so the object's scale stretches the shape but not the width.
+  const float half = 0.5f * line.LineWidth() / root.PixelSizeAdjustment();
+  const Color tint = line.FinalColor();
+  const float segments = static_cast<float>(points.size() - 1);
+  const Vector2 uvs[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+  Vector2 a = toScreen.MultiplyPoint3x4({points[0].x, points[0].y, 0.0f}).ToVector2();
+  for (size_t i = 1; i < points.size(); ++i) {
+    const Vector2 b = toScreen.MultiplyPoint3x4({points[i].x, points[i].y, 0.0f}).ToVector2();
+    const Vector2 d = b - a;
+    const float length = d.Magnitude();
+    if (length > 1e-4f) {
+      const Vector2 along = d * (half / length);
+      const Vector2 across(-along.y, along.x);
+      // Square caps half a width long close the gaps where segments meet at an angle.
+      const Vector2 a0 = a - along, b0 = b + along;
+      const Vector2 corners[4] = {a0 - across, a0 + across, b0 + across, b0 - across};
+      const float t = (static_cast<float>(i) - 0.5f) / segments;
+      UIQuad(r, whiteTexture, 0, Matrix4x4::Identity(), corners, uvs,
+             Color::Lerp(line.StartColor(), line.EndColor(), t) * tint);
+    }
+    a = b;
+  }
 }
 
 const TextLayoutResult& Renderer::Impl::LayoutFor(const UILabel& label, int set) {

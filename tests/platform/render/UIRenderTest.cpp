@@ -2,6 +2,7 @@
 
 #include "RenderTestScene.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UILine.h"
 #include "platform/ui/UIPanel.h"
 #include "platform/ui/UIProgressBar.h"
 #include "platform/ui/UIRoot.h"
@@ -281,6 +282,29 @@ TEST(UIRender, TextureWidgetDrawsPixelsHandedOver) {
   EXPECT_PRED2(Near, f.At(90, 60), (Rgb{0, 0, 255}));
   tex->SetUVRect({0.5f, 0.0f, 0.5f, 1.0f});  // the right half stretched over the whole widget
   EXPECT_PRED2(Near, t.Draw().At(70, 60), (Rgb{0, 0, 255}));
+}
+
+TEST(UIRender, LineIsStretchedByItsObjectButKeepsItsWidth) {
+  UIScene t;
+  auto* line = t.Add<UILine>({0, 0}, 1, 1);
+  line->SetPositions(std::vector<Vector3>{{-20, 0, 0}, {0, 0, 0}, {20, 0, 0}});
+  line->SetLineWidth(4);
+  line->SetColors(Color::red(), Color::red());
+  // Two units wide in x: a 80 x 4 pixel bar (plus the caps of half a width at each end).
+  line->GetTransform().SetLocalScale({2, 1, 1});
+  const Frame f = t.Draw();
+  EXPECT_PRED2(Near, f.At(80, 60), (Rgb{255, 0, 0}));
+  EXPECT_PRED2(Near, f.At(42, 60), (Rgb{255, 0, 0}));
+  EXPECT_PRED2(Near, f.At(80, 64), (Rgb{0, 0, 0}));
+  EXPECT_NEAR(f.Count(0, 0, 160, 120, lit), 84 * 4, 12);
+  // A bend: the second half rises; each segment takes the colour at its middle.
+  line->SetPositions(std::vector<Vector3>{{-20, 0, 0}, {0, 0, 0}, {0, 30, 0}});
+  line->SetColors(Color::red(), Color::blue());
+  line->GetTransform().SetLocalScale({1, 1, 1});
+  const Frame bent = t.Draw();
+  EXPECT_PRED2(Near, bent.At(70, 60), (Rgb{191, 0, 64}));
+  EXPECT_PRED2(Near, bent.At(80, 45), (Rgb{64, 0, 191}));
+  EXPECT_PRED2(Near, bent.At(90, 45), (Rgb{0, 0, 0}));
 }
 
 }  // namespace
