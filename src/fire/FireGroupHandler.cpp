@@ -21,6 +21,14 @@ void FireGroupHandler::SpawnFires() {
 
 void FireGroupHandler::DespawnFires() { WantDespawn = true; }
 
+void FireGroupHandler::DespawnImmediately() {
+  GetGameObject().SetActive(false);
+  WantDespawn = false;
+  IsActive = false;
+  for (const Ref<FireHandler>& fire : Fires)
+    if (fire) fire->ResetFire();
+}
+
 bool FireGroupHandler::IsAllFiresExtinguished() const {
   size_t out = 0;
   for (const Ref<FireHandler>& fire : Fires)
@@ -43,11 +51,7 @@ void FireGroupHandler::Update() {
   if (Time::FrameCount() % DespawnCheckFrames != 0) return;
   if (!IsActive || !WantDespawn) return;
   if (Vector3::Distance(ActiveVehiclePosition, MedianPosition) < DespawnDistance) return;
-  GetGameObject().SetActive(false);
-  WantDespawn = false;
-  IsActive = false;
-  for (const Ref<FireHandler>& fire : Fires)
-    if (fire) fire->ResetFire();
+  DespawnImmediately();
 }
 
 }  // namespace sv

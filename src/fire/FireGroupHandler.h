@@ -37,6 +37,8 @@ class FireGroupHandler : public Behaviour {
   void SpawnFires();
   /// Marks the location to go dark later (see above).
   void DespawnFires();
+  /// Dark now, every fire reset (the level is left).
+  void DespawnImmediately();
   /// True when every fire is out; a location without fires counts as out.
   bool IsAllFiresExtinguished() const;
   /// Mean world position of the fires (zero without fires).

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fire/FireEffects.h"
 #include "input/ButtonMapping.h"
 #include "vehicles/VehicleRoster.h"
 #include "world/CityLayout.h"
@@ -20,6 +21,8 @@ struct GameContent {
   std::vector<VehicleRosterEntry> Roster;
   /// The town of each map, in the maps' order.
   std::vector<CityLayout> Cities;
+  /// How fires and hose water look; the built-in looks when "fire/effects.json" is broken (logged).
+  FireEffects Fire = FireEffects::Defaults();
 
   /// Reads every file below `contentDir`. The first fault gives no content and sets `error`
   /// ("content: <file>: <place>: <what>").

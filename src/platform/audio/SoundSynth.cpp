@@ -58,6 +58,7 @@ const std::vector<Recipe>& Recipes() {
       {"HeartMonitorEmergency", true, [](std::uint64_t) { return synth::HeartMonitorEmergency(); }},
       {"HeartMonitorFlatline", true, [](std::uint64_t) { return synth::HeartMonitorFlatline(); }},
       {"FireBurningLoop", true, synth::FireBurningLoop},
+      {"HoseWaterLoop", true, synth::HoseWaterLoop},
   };
   return recipes;
 }

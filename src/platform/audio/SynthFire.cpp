@@ -43,4 +43,26 @@ std::vector<float> FireBurningLoop(std::uint64_t seed) {
   return samples;
 }
 
+std::vector<float> HoseWaterLoop(std::uint64_t seed) {
+  const int n = Frames(2.0);
+  Noise noise(seed);
+  std::vector<float> rush(static_cast<std::size_t>(n));
+  for (float& s : rush) s = noise.Next();
+  FilterLoop(rush, Biquad::BandPass(1400.0, 0.6));
+  std::vector<float> body(static_cast<std::size_t>(n));
+  for (float& s : body) s = noise.Next();
+  FilterLoop(body, Biquad::LowPass(400.0));
+  Normalize(rush, 1.0f);
+  Normalize(body, 1.0f);
+  std::vector<float> out(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    // Eight flutters a loop, a whole number, so the seam does not show.
+    const float flutter = static_cast<float>(0.9 + 0.1 * std::sin(kTwoPi * 8.0 * i / n));
+    out[static_cast<std::size_t>(i)] =
+        flutter * (0.7f * rush[static_cast<std::size_t>(i)] + 0.4f * body[static_cast<std::size_t>(i)]);
+  }
+  Normalize(out, 0.6f);
+  return out;
+}
+
 }  // namespace sv::synth
