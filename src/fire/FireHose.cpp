@@ -84,15 +84,13 @@ void FireHose::Update() {
   if (!usable) IsWaterOn = false;
   if (IsStanding()) Refill(dt);
 
-  bool flowing = IsWaterOn && Water > 0.0f;
-  if (flowing) {
-    Water = std::max(0.0f, Water - FlowLitresPerSecond * dt);
-    if (Water <= 0.0f) {
-      IsWaterOn = false;
-      flowing = false;
-      RanDry.Invoke();
-    }
+  if (IsWaterOn) Water = std::max(0.0f, Water - FlowLitresPerSecond * dt);
+  // An empty tank gives nothing, however often the water is turned on.
+  if (IsWaterOn && Water <= 0.0f) {
+    IsWaterOn = false;
+    RanDry.Invoke();
   }
+  const bool flowing = IsWaterOn;
   if (WaterParticleCollisionHandler* stream = Stream.Get()) {
     Vector3 position, direction;
     Nozzle(position, direction);

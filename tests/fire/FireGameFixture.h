@@ -25,6 +25,8 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIRoot.h"
+#include "platform/ui/UIWidget.h"
 #include "screens/IngameMessageManager.h"
 #include "screens/ScreenManager.h"
 #include "state/GameState.h"
@@ -96,6 +98,23 @@ class FireGameFixture : public ::testing::Test {
       Frames(1);
     }
     return done() ? limit : -1;
+  }
+  void TapKey(KeyCode key) {
+    input.PressKey(key);
+    Frames(1);
+    input.ReleaseKey(key);
+    Frames(1);
+  }
+  /// A press and release on the widget at `path` below the interface root ("Ingame/SafeArea/...").
+  void Click(const std::string& path) {
+    Transform* t = world.Root->GetGameObject().GetTransform().Find(path);
+    ASSERT_NE(t, nullptr) << path;
+    ASSERT_TRUE(t->GetGameObject().ActiveInHierarchy()) << path;
+    const Vector2 at = t->GetGameObject().GetComponent<UIWidget>()->ScreenRect().Center();
+    input.TouchDown(7, at);
+    Frames(1);
+    input.TouchUp(7, at);
+    Frames(1);
   }
   /// A call shown and accepted.
   void CallAndAccept() {
