@@ -6,6 +6,7 @@
 #include "fire/FireGroupHandler.h"
 #include "fire/FireHose.h"
 #include "fire/FireMissionManager.h"
+#include "fire/FirePlaces.h"
 #include "fire/HoseControls.h"
 #include "fire/HoseStreamBuilder.h"
 #include "fire/WaterParticleCollisionHandler.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISprite.h"
 #include "vehicles/VehicleManager.h"
-#include "world/FireTownLocations.h"
 #include "world/GameContent.h"
 #include "world/InterfaceBinder.h"
 #include "world/SceneAssembler.h"
@@ -116,15 +116,16 @@ void WireFireJobs(Scene& scene, GameObject& managers, const GameContent& content
   FireMissionManager* fire = WireManager(managers, b);
   const std::shared_ptr<const AudioClip> burning = services.Synth ? services.Synth->GetClip("FireBurningLoop") : nullptr;
   std::vector<Ref<Transform>> refills;
-  for (size_t map = 0; map < maps.Roots.size() && map < content.Cities.size(); ++map) {
-    const Vector3 spawn = maps.Spawns[map]->Position();
-    // The engines start at the fire station, by the spawn point: that is where the tank fills.
-    GameObject* station = scene.CreateGameObject("FireStation", &maps.Roots[map]->GetTransform());
-    station->GetTransform().SetPosition(spawn);
-    refills.emplace_back(&station->GetTransform());
-    for (const FireLocationSpec& spec : FireLocationsOfTown(content.Cities[map], static_cast<int>(map), spawn))
-      fire->FireGroups.emplace_back(
-          BuildFireLocation(scene, spec, content.Fire, burning, &maps.Roots[map]->GetTransform()));
+  for (size_t map = 0; map < maps.Roots.size() && map < content.Places.size(); ++map) {
+    Transform& root = maps.Roots[map]->GetTransform();
+    // Under the map's root: only the map in play has them.
+    for (const Vector3& point : FireRefillPoints(content.Places[map])) {
+      GameObject* refill = scene.CreateGameObject("FireRefill", &root);
+      refill->GetTransform().SetPosition(point);
+      refills.emplace_back(&refill->GetTransform());
+    }
+    for (const FireLocationSpec& spec : FireLocationsFromPlaces(content.Places[map]))
+      fire->FireGroups.emplace_back(BuildFireLocation(scene, spec, content.Fire, burning, &root));
   }
   std::vector<Ref<FireHose>> hoses;
   for (size_t i = 0; i < content.Roster.size() && i < vehicles.Vehicles.size(); ++i) {

@@ -17,10 +17,9 @@ class FireHoseTest : public FireGameFixture {
     Transform* t = world.Root->GetGameObject().GetTransform().Find(std::string("Ingame/SafeArea/") + path);
     return t ? &t->GetGameObject() : nullptr;
   }
-  /// Parked: in the fire engine, standing still on the road a block from the fire station.
+  /// Parked: in the fire engine, standing still where the level starts.
   void Parked() {
     EnterInFireEngine();
-    truck().SetPosition(truck().Position() + Vector3(0.0f, 0.3f, 64.0f));
     Frames(100);
     ASSERT_LT(vehicles().GetActiveVehicle().SelfRigidbody->Velocity().Magnitude(), FireHose::StandingSpeed);
   }
@@ -102,10 +101,9 @@ TEST_F(FireHoseTest, TheTankFillsAtTheFireStationAndNowhereElse) {
   Parked();
   hose().Water = 100.0f;
   Frames(50);
-  EXPECT_FLOAT_EQ(hose().Water, 100.0f);
-  // Back to the station, where the level starts.
-  truck().SetPosition(world.Vehicles->GetActiveVehicle().Container->GetTransform().Position() -
-                      Vector3(0.0f, -0.3f, 64.0f));
+  EXPECT_FLOAT_EQ(hose().Water, 100.0f) << "the spawn is not at the station";
+  ASSERT_FALSE(hose().RefillPoints.empty());
+  truck().SetPosition(hose().RefillPoints[0]->Position() + Vector3(0.0f, 0.4f, 0.0f));
   Frames(30);
   hose().Water = 100.0f;
   Frames(50);

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "FireGameFixture.h"
+#include "RoadRoute.h"
 #include "fire/FireMissionTexts.h"
 #include "fire/WaterParticleCollisionHandler.h"
 #include "platform/particles/ParticleSystem.h"
+#include "maps/MapAtlas.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace sv::test {
 namespace {
-
-constexpr float kBlock = 64.0f;  // the towns' streets run every 64 m each way
 
 float Ground(Vector3 v) { return std::hypot(v.x, v.z); }
 
@@ -40,35 +40,15 @@ class FireJobPlayTest : public FireGameFixture {
     for (KeyCode key : {KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D}) Hold(key, false);
   }
 
-  /// The streets from the spawn junction to the road beside `fire`, ending where the engine stops.
-  std::vector<Vector3> Route(Vector3 fire) const {
-    const float lineX = std::round(fire.x / kBlock) * kBlock, lineZ = std::round(fire.z / kBlock) * kBlock;
-    std::vector<Vector3> route;
-    // The road nearer the fire: a north-south one at lineX or an east-west one at lineZ.
-    if (std::fabs(fire.x - lineX) < std::fabs(fire.z - lineZ)) {
-      if (fire.z >= 0.0f || lineX != 0.0f) route.push_back({0, 0, std::max(lineZ, 0.0f)});
-      if (fire.z < 0.0f && lineX == 0.0f) route.push_back({kBlock, 0, 0}), route.push_back({kBlock, 0, lineZ});
-      route.push_back({lineX, 0, route.back().z});
-      route.push_back({lineX, 0, fire.z});
-    } else {
-      if (lineZ >= 0.0f) {
-        route.push_back({0, 0, lineZ});
-      } else {
-        route.push_back({fire.x >= 0.0f ? kBlock : -kBlock, 0, 0});
-        route.push_back({route.back().x, 0, lineZ});
-      }
-      route.push_back({fire.x, 0, lineZ});
-    }
-    return route;
-  }
-
-  /// Drives along `route` with W, A, S and D and stops at its end. False when it takes too long.
+  /// Drives through `route` with W, A, S and D and stops at its end: quick on the straight, slow
+  /// into the bends. False when it takes too long.
   bool Drive(const std::vector<Vector3>& route) {
+    if (route.empty()) return false;
     size_t next = 0;
-    for (int frame = 0; frame < 6000; ++frame) {
+    for (int frame = 0; frame < 15000; ++frame) {
       const Vector3 to = route[next] - truck().Position();
       const bool last = next + 1 == route.size();
-      if (Ground(to) < (last ? 3.0f : 6.0f)) {
+      if (Ground(to) < (last ? 4.0f : 7.0f)) {
         if (!last) {
           ++next;
           continue;
@@ -83,11 +63,18 @@ class FireJobPlayTest : public FireGameFixture {
         Frames(1);
         continue;
       }
+      // A bend ahead: how far the way turns at the next point.
+      float bend = 0.0f;
+      if (!last) bend = std::fabs(SignedYaw(route[next] - (next > 0 ? route[next - 1] : truck().Position()),
+                                            route[next + 1] - route[next]));
       const float error = SignedYaw(truck().Forward(), to);
-      const bool turning = std::fabs(error) > 15.0f || Ground(to) < 18.0f;
-      const float wanted = turning ? 3.5f : 8.0f;
-      Hold(KeyCode::D, error > 3.0f);
-      Hold(KeyCode::A, error < -3.0f);
+      // Slow for a bend or the stop in time: room to brake from this speed, and some.
+      const float braking = 10.0f + Speed() * Speed() / 8.0f;
+      float wanted = 20.0f;
+      if ((bend > 25.0f || last) && Ground(to) < braking) wanted = 6.0f;
+      if (std::fabs(error) > 20.0f) wanted = 4.0f;
+      Hold(KeyCode::D, error > 2.0f);
+      Hold(KeyCode::A, error < -2.0f);
       Hold(KeyCode::W, Speed() < wanted - 0.5f);
       Hold(KeyCode::S, Speed() > wanted + 1.5f);
       Frames(1);
@@ -128,13 +115,31 @@ class FireJobPlayTest : public FireGameFixture {
 TEST_F(FireJobPlayTest, AWholeFireJobFromTheCallToTheCountsAfterARestart) {
   EnterInFireEngine();
   ASSERT_GE(FramesUntil([&] { return fire().IsMissionPrompted; }, 700), 0);
+  // The calls that come are declined until one is a short drive ahead, without turning round.
+  const RoadGraph& roads = MapAtlas::For(*scene).Map(0)->Roads;
+  auto routeTo = [&](const FireGroupHandler& at) {
+    return RoadRoute(roads, truck().Position(), truck().Forward(), at.MedianPosition);
+  };
+  auto shortAhead = [&](const std::vector<Vector3>& route) {
+    float length = 0.0f;
+    for (size_t i = 1; i < route.size(); ++i) length += Ground(route[i] - route[i - 1]);
+    return route.size() > 1 && length < 900.0f && Vector3::Dot(route[1] - route[0], truck().Forward()) > 0.0f;
+  };
+  for (int i = 0; i < 40 && !shortAhead(routeTo(called())); ++i) {
+    fire().DeclineMission();
+    fire().PromptMission();
+  }
+  ASSERT_TRUE(shortAhead(routeTo(called())));
   Click("Ingame/SafeArea/FireCall/AcceptButton");
   ASSERT_TRUE(fire().IsInMission);
   FireGroupHandler& location = *fire().ActiveFireGroup;
   EXPECT_TRUE(location.IsActive);
   const float allowed = fire().MissionTotalTime;
 
-  ASSERT_TRUE(Drive(Route(location.MedianPosition))) << "drove to " << location.GetGameObject().Name();
+  const std::vector<Vector3> route = routeTo(location);
+  const bool drove = Drive(route);
+  ASSERT_TRUE(drove) << "drove to " << location.GetGameObject().Name() << ", stuck at " << truck().Position().x
+                            << ", " << truck().Position().z;
   EXPECT_LE((location.MedianPosition - truck().Position()).Magnitude(), 75.0f);
   EXPECT_EQ(fire().MissionBriefLabel->Text(), FireMissionTexts::ParkBrief);
   EXPECT_EQ(fire().JobState, 3);

@@ -115,7 +115,7 @@ TEST_F(FireMissionTest, CallsOnTheSecondMapNameOnlyItsOwnLocations) {
     seen.insert(fire().LastPromptedMissionId);
     fire().DeclineMission();
   }
-  ASSERT_EQ(seen.size(), 3u);
+  ASSERT_EQ(seen.size(), fire().FireGroups.size() - 11) << "the second map's four";
   for (int id : seen) {
     EXPECT_GE(id, 11);
     EXPECT_TRUE(fire().FireGroups[static_cast<size_t>(id)]->GetTransform().Parent()->GetGameObject().ActiveInHierarchy());
@@ -210,7 +210,7 @@ TEST_F(FireMissionTest, FiresPutOutOnFootCompleteAtOnceAndTheHintWaitsForTheCab)
   EXPECT_EQ(fire().JobState, -1);
   EXPECT_FALSE(fire().TutorialsTouch[3]->ActiveSelf());
   EXPECT_TRUE(fire().HasCompletedTutorial);
-  EXPECT_TRUE(called().WantDespawn) << "left burning-out until the truck is far away";
+  EXPECT_FALSE(called().IsActive) << "the truck is far from it: the location went dark";
 }
 
 TEST_F(FireMissionTest, RunningOutOfTimeFailsTheJobAndTwoFailuresInARowBringTheHintsBack) {
