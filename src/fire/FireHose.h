@@ -30,8 +30,9 @@ class FireHose : public Behaviour {
   static constexpr float RefillLitresPerSecond = 150.0f;
   /// Metres from a refill point within which the tank fills.
   static constexpr float RefillRadius = 20.0f;
-  /// Metres per second below which the engine counts as standing still.
-  static constexpr float StandingSpeed = 1.0f;
+  /// Metres per second below which the engine counts as standing still (walking pace: while the
+  /// water runs its brakes hold it anyway).
+  static constexpr float StandingSpeed = 3.0f;
   /// Metres from the engine within which a player on foot can use the hose.
   static constexpr float HoseLength = 25.0f;
   /// Degrees the monitor turns either side of the nose, and its lowest and highest elevation.

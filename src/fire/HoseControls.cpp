@@ -48,7 +48,16 @@ void HoseControls::Start() {
 }
 
 void HoseControls::ToggleHose() {
-  if (FireHose* hose = ActiveHose()) hose->ToggleWater();
+  FireHose* hose = ActiveHose();
+  if (!hose) return;
+  // Asked for water where there can be none: say why, rather than nothing happening.
+  if (!hose->IsWaterOn && !hose->CanUseFromCab() && !hose->CanUseOnFoot()) {
+    const bool driving = GameState::For(hose->GetScene()).IsInVehicleMode;
+    if (IngameMessageManager::Instance)
+      IngameMessageManager::Instance->ShowMessage(driving ? StopFirstToast : TooFarToast, 2.0f, 0.5f);
+    return;
+  }
+  hose->ToggleWater();
 }
 
 void HoseControls::OnRanDry() {
@@ -68,18 +77,18 @@ void HoseControls::Update() {
   const bool ingame = ScreenManager::Instance && ScreenManager::Instance->IsIngame();
   InputManager* input = InputManager::Instance;
   if (hose && ingame && input) {
-    ReadSwitches(*hose, state.IsInVehicleMode);
+    ReadSwitches(state.IsInVehicleMode);
     if (state.IsInVehicleMode && hose->IsWaterOn) AimFromCab(*hose, Time::DeltaTime());
   }
   ShowHud(hose, hose && state.IsInVehicleMode && hose->IsWaterOn);
 }
 
-void HoseControls::ReadSwitches(FireHose& hose, bool driving) {
+void HoseControls::ReadSwitches(bool driving) {
   InputManager& input = *InputManager::Instance;
   bool toggle = Pressed(input, ControlId::BtnBottom, bottomWasDown);
   // In the cab the right button is the siren's.
   if (Pressed(input, ControlId::BtnRight, rightWasDown) && !driving) toggle = true;
-  if (toggle) hose.ToggleWater();
+  if (toggle) ToggleHose();
 }
 
 void HoseControls::AimFromCab(FireHose& hose, float dt) {

@@ -45,6 +45,8 @@ class HoseControls : public Behaviour {
   static constexpr const char* WaterOnCaption = "Water";
   static constexpr const char* WaterOffCaption = "Stop";
   static constexpr const char* RanDryToast = "Out of water! Refill at the fire station.";
+  static constexpr const char* StopFirstToast = "Stop the fire engine to use the hose.";
+  static constexpr const char* TooFarToast = "Get closer to the fire engine to use the hose.";
   /// Degrees of aim per interface unit dragged, per second of full stick, per second of a held key.
   static constexpr float DragDegreesPerUnit = 0.12f;
   static constexpr float StickDegreesPerSecond = 70.0f;
@@ -54,7 +56,8 @@ class HoseControls : public Behaviour {
 
   /// The active vehicle's hose, or null when the active vehicle is not a fire engine.
   static FireHose* ActiveHose();
-  /// The hose button: the active engine's water on or off (nothing when it is no fire engine).
+  /// The hose button: the active engine's water on or off (nothing when it is no fire engine); a
+  /// toast says why when the water cannot come (the engine moving, the player too far from it).
   static void ToggleHose();
 
  protected:
@@ -64,7 +67,7 @@ class HoseControls : public Behaviour {
  private:
   void OnAimDragged(Vector2 pixels);
   void OnRanDry();
-  void ReadSwitches(FireHose& hose, bool driving);
+  void ReadSwitches(bool driving);
   void AimFromCab(FireHose& hose, float dt);
   void ShowHud(const FireHose* hose, bool aiming);
 

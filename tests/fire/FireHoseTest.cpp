@@ -81,6 +81,10 @@ TEST_F(FireHoseTest, DrivingOffTurnsTheWaterOffAndAnEmptyTankGivesNone) {
   Frames(1);
   EXPECT_FALSE(hose().IsWaterOn);
   EXPECT_FALSE(hose().IsSpraying());
+  body.SetVelocity(truck().Forward() * 5.0f);
+  TapKey(KeyCode::E);
+  EXPECT_FALSE(hose().IsWaterOn) << "no water on the move";
+  EXPECT_EQ(LastToast(), HoseControls::StopFirstToast);
   body.SetVelocity(Vector3::zero());
   Frames(50);
 
