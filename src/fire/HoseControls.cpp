@@ -10,6 +10,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIWidget.h"
 #include "screens/IngameMessageManager.h"
+#include "screens/MessagePopupManager.h"
 #include "screens/ScreenManager.h"
 #include "state/GameState.h"
 #include "vehicles/VehicleManager.h"
@@ -74,21 +75,19 @@ void HoseControls::OnAimDragged(Vector2 pixels) {
 void HoseControls::Update() {
   FireHose* hose = ActiveHose();
   GameState& state = GameState::For(GetScene());
-  const bool ingame = ScreenManager::Instance && ScreenManager::Instance->IsIngame();
   InputManager* input = InputManager::Instance;
-  if (hose && ingame && input) {
-    ReadSwitches(state.IsInVehicleMode);
+  // Sampled every frame, so a key still held when a dialog closes is not taken for a new press.
+  const bool bottom = input && Pressed(*input, ControlId::BtnBottom, bottomWasDown);
+  const bool right = input && Pressed(*input, ControlId::BtnRight, rightWasDown);
+  // A dialog over the HUD takes the keys: the one that answers it must not also switch the water.
+  const bool dialog = MessagePopupManager::Instance && MessagePopupManager::Instance->IsOpen();
+  const bool ingame = ScreenManager::Instance && ScreenManager::Instance->IsIngame() && !dialog;
+  if (hose && ingame) {
+    // In the cab the right button is the siren's.
+    if (bottom || (right && !state.IsInVehicleMode)) ToggleHose();
     if (state.IsInVehicleMode && hose->IsWaterOn) AimFromCab(*hose, Time::DeltaTime());
   }
   ShowHud(hose, hose && state.IsInVehicleMode && hose->IsWaterOn);
-}
-
-void HoseControls::ReadSwitches(bool driving) {
-  InputManager& input = *InputManager::Instance;
-  bool toggle = Pressed(input, ControlId::BtnBottom, bottomWasDown);
-  // In the cab the right button is the siren's.
-  if (Pressed(input, ControlId::BtnRight, rightWasDown) && !driving) toggle = true;
-  if (toggle) ToggleHose();
 }
 
 void HoseControls::AimFromCab(FireHose& hose, float dt) {

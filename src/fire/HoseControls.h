@@ -67,7 +67,6 @@ class HoseControls : public Behaviour {
  private:
   void OnAimDragged(Vector2 pixels);
   void OnRanDry();
-  void ReadSwitches(bool driving);
   void AimFromCab(FireHose& hose, float dt);
   void ShowHud(const FireHose* hose, bool aiming);
 

@@ -6,6 +6,7 @@
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/CameraManager.h"
+#include "screens/MessagePopupManager.h"
 
 namespace sv::test {
 namespace {
@@ -49,6 +50,11 @@ TEST_F(FireHoseTest, TheWaterKeySwitchesTheStreamOnAndOffFromTheCabAndTheTankEmp
   const float left = hose().Water;
   Frames(50);
   EXPECT_FLOAT_EQ(hose().Water, left);
+
+  // The key that answers a dialog over the HUD leaves the water alone.
+  MessagePopupManager::Instance->ShowMessage("Keyboard Controller Detected", "...");
+  TapKey(KeyCode::E);
+  EXPECT_FALSE(hose().IsWaterOn);
 }
 
 TEST_F(FireHoseTest, WhileTheWaterRunsTheDrivingKeysAimTheMonitorAndTheEngineStaysPut) {
