@@ -8,6 +8,7 @@
 #include "platform/core/Transform.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/Rigidbody.h"
+#include "traffic/AICarHandler.h"
 
 namespace sv {
 
@@ -29,12 +30,9 @@ WaterParticleCollisionHandler::HitKind WaterParticleCollisionHandler::Classify(i
   return HitKind::None;
 }
 
-// Traffic cars are bodies on the "AIVehicles" layer, their colliders on the body's object or below
-// it. Until the traffic's car component is in the game that is what marks a car.
 Rigidbody* WaterParticleCollisionHandler::FindTrafficCar(const GameObject& object) {
-  Rigidbody* body = object.GetComponentInParent<Rigidbody>();
-  if (body == nullptr || body->GetGameObject().Layer() != kTraffic) return nullptr;
-  return body;
+  const AICarHandler* car = object.GetComponentInParent<AICarHandler>();
+  return car ? car->SelfRigidbody.Get() : nullptr;
 }
 
 void WaterParticleCollisionHandler::Awake() {

@@ -48,7 +48,7 @@ class WaterParticleCollisionHandler : public Behaviour {
   static constexpr float PushUpwardsModifier = 0.5f;
 
   static HitKind Classify(int layer);
-  /// The traffic car's body carried by `object` or one of its parents, or null.
+  /// The body of the traffic car (AICarHandler) on `object` or one of its parents, or null.
   static Rigidbody* FindTrafficCar(const GameObject& object);
 
   /// The stream hit `other` this frame: splash, puddle, steam or push at every record.

@@ -1,5 +1,6 @@
 #include "FireFixture.h"
 #include "platform/physics/Rigidbody.h"
+#include "traffic/AICarHandler.h"
 
 namespace sv::test {
 namespace {
@@ -85,6 +86,7 @@ float PushFromOneFrame(const FireEffects& effects, float playerDistance) {
   auto* body = car->AddComponent<Rigidbody>();
   body->SetMass(1200.0f);
   body->SetUseGravity(false);
+  car->AddComponent<AICarHandler>()->SelfRigidbody = body;
   GameObject* player = scene.CreateGameObject("Player");
   player->GetTransform().SetPosition({playerDistance, 1, 10});
   GameObject* nozzle = scene.CreateGameObject("Nozzle");
@@ -111,16 +113,23 @@ TEST_F(WaterHitTest, TheShoveOnATrafficCarFadesWithThePlayersDistanceToNothingAt
 }
 
 TEST_F(WaterHitTest, OnlyATrafficCarIsShoved) {
-  // A body on the cargo layer is classed with the cars but is not one.
-  GameObject* crate = Box("Crate", {0, 1, 10}, {2, 2, 2}, "CargoItems");
-  auto* body = crate->AddComponent<Rigidbody>();
-  body->SetUseGravity(false);
-  WaterParticleCollisionHandler* hose = Hose({0, 1.5f, 0}, {0, 1.5f, 10});
-  Stream(hose).Play();
-  Frames(60);
-  std::vector<ParticleCollisionEvent> events;
-  ASSERT_GT(Stream(hose).GetCollisionEvents(*crate, events), 0);
-  EXPECT_EQ(body->Velocity().Magnitude(), 0.0f);
+  // A crate on the cargo layer is classed with the cars, and so is a body on the traffic's layer
+  // without a traffic car's behaviour: neither is a car.
+  for (const char* layer : {"CargoItems", "AIVehicles"}) {
+    SCOPED_TRACE(layer);
+    GameObject* thing = Box(std::string("Thing ") + layer, {0, 1, 10}, {2, 2, 2}, layer);
+    auto* body = thing->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    WaterParticleCollisionHandler* hose = Hose({0, 1.5f, 0}, {0, 1.5f, 10});
+    Stream(hose).Play();
+    Frames(60);
+    std::vector<ParticleCollisionEvent> events;
+    ASSERT_GT(Stream(hose).GetCollisionEvents(*thing, events), 0);
+    EXPECT_EQ(body->Velocity().Magnitude(), 0.0f);
+    Destroy(thing);
+    Destroy(&hose->GetGameObject());
+    Frames(1);
+  }
 }
 
 }  // namespace
