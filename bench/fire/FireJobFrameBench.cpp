@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
 
 #include "fire/FireGroupHandler.h"
@@ -24,7 +23,6 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputPollSystem.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/math/Mathf.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/RenderDevice.h"
@@ -93,13 +91,7 @@ struct FireJobGame {
     truck.SetPositionAndRotation(kParked, Quaternion::Identity());
     for (int i = 0; i < 60; ++i) scene.Frame(kFrame);
     // Aimed at the middle fire, a low arc from the roof.
-    Vector3 from, along;
-    hose->Nozzle(from, along);
-    const Vector3 to = location->MedianPosition + Vector3(0.0f, 1.0f, 0.0f) - from;
-    const float d = std::hypot(to.x, to.z), v = 18.0f, g = 9.81f;
-    hose->AimYaw = std::atan2(to.x, to.z) * Mathf::Rad2Deg;
-    hose->AimPitch = std::atan((v * v - std::sqrt(v * v * v * v - g * (g * d * d + 2.0f * to.y * v * v))) / (g * d)) *
-                     Mathf::Rad2Deg;
+    hose->AimFor(location->MedianPosition + Vector3(0.0f, 1.0f, 0.0f), hose->AimYaw, hose->AimPitch);
     hose->SetWaterOn(true);
     for (int i = 0; i < 120; ++i) Step();
   }

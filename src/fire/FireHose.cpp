@@ -1,6 +1,7 @@
 #include "fire/FireHose.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "fire/WaterParticleCollisionHandler.h"
 #include "platform/audio/AudioSourceComponent.h"
@@ -70,6 +71,27 @@ void FireHose::Nozzle(Vector3& position, Vector3& direction) const {
   const Transform& from = Monitor ? *Monitor.Get() : GetTransform();
   position = from.Position();
   direction = GetTransform().Rotation() * (Quaternion::Euler(-AimPitch, AimYaw, 0.0f) * Vector3::forward());
+}
+
+bool FireHose::AimFor(Vector3 target, float& yaw, float& pitch) const {
+  Vector3 from, along;
+  Nozzle(from, along);
+  const Vector3 to = target - from;
+  const Vector3 ahead = Quaternion::Inverse(GetTransform().Rotation()) * to;
+  yaw = std::atan2(ahead.x, ahead.z) * Mathf::Rad2Deg;
+  pitch = 45.0f;
+  const ParticleSystem* water = Stream ? Stream->MainParticleSystem.Get() : nullptr;
+  if (!water) return false;
+  const ParticleSystemSettings& s = water->GetSettings();
+  const float v = 0.5f * (s.startSpeedMin + s.startSpeedMax);
+  const float g = 9.81f * s.gravityModifier;
+  const float d = std::hypot(to.x, to.z);
+  if (!(g > 0.0f) || !(d > 0.0f)) return false;
+  // The low root of tan(pitch) for a throw at speed v reaching (d, to.y).
+  const float root = v * v * v * v - g * (g * d * d + 2.0f * to.y * v * v);
+  if (root < 0.0f) return false;
+  pitch = std::atan((v * v - std::sqrt(root)) / (g * d)) * Mathf::Rad2Deg;
+  return true;
 }
 
 void FireHose::Update() {

@@ -80,6 +80,10 @@ class FireHose : public Behaviour {
   void Aim(float yawDegrees, float pitchDegrees);
   /// The world point and unit direction the stream leaves along now.
   void Nozzle(Vector3& position, Vector3& direction) const;
+  /// The monitor's AimYaw and AimPitch (degrees) that land the stream on the world point `target`
+  /// on its low arc, from where it leaves now at the stream's mean speed. False when out of reach
+  /// (yaw is set all the same, pitch to the farthest-reaching 45).
+  bool AimFor(Vector3 target, float& yaw, float& pitch) const;
 
  protected:
   void Awake() override;

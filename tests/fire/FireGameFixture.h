@@ -24,6 +24,8 @@
 #include "platform/input/InputPollSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UIWidget.h"
@@ -39,8 +41,16 @@ class FireGameFixture : public ::testing::Test {
  protected:
   static constexpr float kDt = 0.02f;
 
-  FireGameFixture() {
+  /// With `draw`, the frames are drawn by the software renderer into a 640 x 360 picture.
+  explicit FireGameFixture(bool draw = false) {
     Input::SetCurrent(&input);
+    if (draw) {
+      RenderDevice::Settings settings;
+      settings.headless = true;
+      settings.width = 640;
+      settings.height = 360;
+      device = RenderDevice::Create(settings);
+    }
     Start();
   }
   ~FireGameFixture() override {
@@ -54,6 +64,7 @@ class FireGameFixture : public ::testing::Test {
     Random::InitState(3);
     scene = std::make_unique<Scene>();
     scene->AddSystem<InputPollSystem>();
+    if (device) scene->AddSystem<Renderer>(*device, *scene).SetPresentEnabled(false);
     auto built = BuildGame(*scene, DefaultContentDirectory(), GameServices{&mixer, &synth});
     ASSERT_TRUE(built.has_value());
     world = *built;
@@ -127,6 +138,7 @@ class FireGameFixture : public ::testing::Test {
   std::unique_ptr<PrefsStore> prefs = PrefsStore::InMemory();
   PrefsStore::ScopedCurrent usePrefs{*prefs};
   ScriptedInput input;
+  std::unique_ptr<RenderDevice> device;
   AudioDevice audio{[] {
     AudioDeviceSettings s;
     s.Headless = true;

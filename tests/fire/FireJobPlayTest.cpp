@@ -83,23 +83,11 @@ class FireJobPlayTest : public FireGameFixture {
     return false;
   }
 
-  /// The monitor's yaw and pitch (degrees) that land the stream on `target`, low arc.
-  void AimFor(Vector3 target, float& yaw, float& pitch) const {
-    Vector3 from, along;
-    hose().Nozzle(from, along);
-    const Vector3 to = target - from;
-    yaw = SignedYaw(truck().Forward(), to);
-    const float d = Ground(to), dy = to.y, v = 18.0f, g = 9.81f;
-    const float root = v * v * v * v - g * (g * d * d + 2.0f * dy * v * v);
-    pitch = root > 0.0f ? std::atan((v * v - std::sqrt(root)) / (g * d)) * Mathf::Rad2Deg : 45.0f;
-  }
-
-  std::set<KeyCode> held;
   /// Holds the aiming keys until the monitor points at `target`.
   void AimWithKeys(Vector3 target) {
     for (int frame = 0; frame < 600; ++frame) {
       float yaw = 0.0f, pitch = 0.0f;
-      AimFor(target, yaw, pitch);
+      hose().AimFor(target, yaw, pitch);
       const float dyaw = yaw - hose().AimYaw, dpitch = pitch - hose().AimPitch;
       Hold(KeyCode::D, dyaw > 1.0f);
       Hold(KeyCode::A, dyaw < -1.0f);
@@ -110,6 +98,8 @@ class FireJobPlayTest : public FireGameFixture {
     }
     ReleaseAll();
   }
+
+  std::set<KeyCode> held;
 };
 
 TEST_F(FireJobPlayTest, AWholeFireJobFromTheCallToTheCountsAfterARestart) {
