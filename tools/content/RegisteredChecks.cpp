@@ -3,6 +3,7 @@
 
 #include "ContentCheck.h"
 #include "MapContentCheck.h"
+#include "fire/FireEffectsFile.h"
 #include "input/ButtonMapFile.h"
 #include "traffic/LaneNetworkFile.h"
 #include "traffic/LaneNetworkValidator.h"
@@ -49,6 +50,11 @@ void CheckTraffic(ContentCheckContext& context) {
   for (const std::string& error : TrafficContentFile::CheckFolder(context.Path("traffic"))) context.ReaderError(error);
 }
 
+void CheckFireEffects(ContentCheckContext& context) {
+  const FireEffectsLoad load = LoadFireEffectsFile(context.Path("fire/effects.json"));
+  if (!load.Ok()) context.ReaderError(load.Error);
+}
+
 }  // namespace
 
 std::vector<RegisteredCheck> RegisteredChecks() {
@@ -59,6 +65,7 @@ std::vector<RegisteredCheck> RegisteredChecks() {
       {"screens", {WorldContent::LayoutFile, WorldContent::MapsFile}, CheckScreensAndMapList},
       {"traffic", {"traffic/*.lanes.json", "traffic/cars.json", "traffic/drivers.json", "traffic/traffic.json"},
        CheckTraffic},
+      {"fire", {"fire/effects.json"}, CheckFireEffects},
   };
 }
 
