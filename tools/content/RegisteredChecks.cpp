@@ -4,6 +4,7 @@
 #include "ContentCheck.h"
 #include "JobsContentCheck.h"
 #include "MapContentCheck.h"
+#include "fire/FireEffectsFile.h"
 #include "input/ButtonMapFile.h"
 #include "traffic/LaneNetworkFile.h"
 #include "traffic/LaneNetworkValidator.h"
@@ -50,6 +51,11 @@ void CheckTraffic(ContentCheckContext& context) {
   for (const std::string& error : TrafficContentFile::CheckFolder(context.Path("traffic"))) context.ReaderError(error);
 }
 
+void CheckFireEffects(ContentCheckContext& context) {
+  const FireEffectsLoad load = LoadFireEffectsFile(context.Path("fire/effects.json"));
+  if (!load.Ok()) context.ReaderError(load.Error);
+}
+
 }  // namespace
 
 std::vector<RegisteredCheck> RegisteredChecks() {
@@ -60,6 +66,7 @@ std::vector<RegisteredCheck> RegisteredChecks() {
       {"screens", {WorldContent::LayoutFile, WorldContent::MapsFile}, CheckScreensAndMapList},
       {"traffic", {"traffic/*.lanes.json", "traffic/cars.json", "traffic/drivers.json", "traffic/traffic.json"},
        CheckTraffic},
+      {"fire", {"fire/effects.json"}, CheckFireEffects},
       // The maps' job folders are found through maps.json; the pattern claims the shared file.
       {"jobs", {"jobs/jobs.json"}, CheckJobsContent},
   };
