@@ -254,6 +254,19 @@ TEST_F(JobsInGame, TheMonitorsMuteButtonSilencesTheHeartRateAndRemembersIt) {
   EXPECT_FLOAT_EQ(monitor.audioSource->Source().Volume(), 1.0f);
 }
 
+TEST_F(JobsInGame, AFireEngineTakesNoAmbulanceCallsUntilAnAmbulanceIsDriven) {
+  Game g(mixer, synth);
+  g.Frames(3);
+  g.world.Vehicles->OnVehicleChanged(2, false);  // the fire engine
+  g.EnterFirstMap();
+  ASSERT_TRUE(MissionController::Instance);
+  EXPECT_FALSE(g.jobs().InMission);
+  g.Seconds(25.0f);
+  EXPECT_FALSE(g.PromptShown());
+  g.world.Vehicles->OnVehicleChanged(0, true);  // back in the ambulance
+  EXPECT_LT(g.SecondsUntilPrompt(5.0f), 1.0f);
+}
+
 TEST_F(JobsInGame, HittingAPedestrianLosesTheJobWithItsWarning) {
   Game g(mixer, synth);
   g.EnterFirstMap();
