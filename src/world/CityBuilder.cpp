@@ -111,6 +111,8 @@ class Builder {
     if (!go) {
       go = scene.CreateGameObject("Colliders " + std::to_string(cell) + (layer == wallLayer ? " walls" : " ground"), root);
       go->SetLayer(layer);
+      // Walls are what a crash with a patient aboard is counted against.
+      if (layer == wallLayer) go->SetTag("Building");
     }
     return *go;
   }
