@@ -216,7 +216,8 @@ void MissionController::Lose(bool showMessage) {
 }
 
 void MissionController::LoseFromFire() {
-  if (_failedCauseOfFire) return;
+  // Flames touched outside an ambulance job (by a fire engine's crew) fail nothing.
+  if (_failedCauseOfFire || !InMission()) return;
   _failedCauseOfFire = true;
   ShowFailurePopup(FireWarning, false);
 }

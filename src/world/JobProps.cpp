@@ -73,29 +73,6 @@ void AddZoneMarker(GameObject& zone, Vector3 size, bool driving) {
   marker->SetEnabled(false);
 }
 
-void AddFire(GameObject& spot) {
-  ParticleSystemSettings s;
-  s.emissionRate = 45.0f;
-  s.startLifetimeMin = 0.5f;
-  s.startLifetimeMax = 0.9f;
-  s.startSpeedMin = 1.2f;
-  s.startSpeedMax = 2.4f;
-  s.startSizeMin = 0.6f;
-  s.startSizeMax = 1.1f;
-  s.startColor = Color(1.0f, 0.55f, 0.12f, 0.9f);
-  s.endColorTint = Color(0.9f, 0.2f, 0.05f, 0.0f);
-  s.direction = Vector3::up();
-  s.coneAngle = 12.0f;
-  s.radius = 0.5f;
-  s.simulationSpace = ParticleSystemSettings::SimulationSpace::Local;
-  s.blend = ParticleSystemSettings::BlendMode::Additive;
-  s.maxParticles = 80;
-  spot.AddComponent<ParticleSystem>(s);
-  // A glowing bed of embers under the flames.
-  Part(spot, "Embers", Mesh::Cylinder(0.7f, 0.1f, 12), Glow(Color(1.0f, 0.35f, 0.05f, 1.0f)),
-       {0.0f, 0.05f, 0.0f});
-}
-
 AmbulanceDestructable* AddWreck(GameObject& spot) {
   GameObject* target = spot.GetScene().CreateGameObject("Target", &spot.GetTransform());
   target->SetLayer(Layers::NameToLayer("Trigger"));

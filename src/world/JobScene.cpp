@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "fire/FireEffects.h"
+#include "fire/FireGroupHandler.h"
+#include "fire/FireHandler.h"
+#include "fire/FireLocationBuilder.h"
 #include "jobtargets/AmbulanceDestructable.h"
 #include "jobtargets/PlayerDestructable.h"
 #include "maps/MapPlaces.h"
@@ -98,11 +102,7 @@ void JobScene::BuildSetup(LoadMission& step, const AmbulanceMission& job, Setup&
     npc->injuredPersonIndex = patient.personIndex;
     built.patients[patient.place] = npc;
   }
-  for (const PlaceSpot& fire : step.setup.fires)
-    if (GameObject* spot = Spot(fire, "Fire", at, job)) {
-      AddFire(*spot);
-      built.fires[Key(fire.place, fire.offset)] = &spot->GetTransform();
-    }
+  BuildFires(step.setup.fires, job, at, built);
   for (const PlaceSpot& wreck : step.setup.wrecks)
     if (GameObject* spot = Spot(wreck, "Wreck", at, job)) built.wrecks[wreck.place] = AddWreck(*spot);
   for (const PlaceSpot& thing : step.setup.breakables)
@@ -110,6 +110,25 @@ void JobScene::BuildSetup(LoadMission& step, const AmbulanceMission& job, Setup&
       built.breakables[thing.place] = AddBreakable(*spot);
   setup->SetActive(false);
   step.missionObject = setup;
+}
+
+void JobScene::BuildFires(const std::vector<PlaceSpot>& fires, const AmbulanceMission& job, Transform& setup,
+                          Setup& built) {
+  if (fires.empty()) return;
+  // Real fires, the ones a fire engine puts out: their flames burn whoever of the player's party
+  // walks into them.
+  FireLocationSpec spec{"JobFires " + job.name, {}};
+  std::vector<std::string> keys;
+  for (const PlaceSpot& fire : fires)
+    if (const MapPlace* place = Place(fire.place, job)) {
+      spec.Fires.push_back({spec.Name + "/" + std::to_string(spec.Fires.size()), PlaceSpotPosition(*place, fire.offset)});
+      keys.push_back(Key(fire.place, fire.offset));
+    }
+  FireGroupHandler* group =
+      BuildFireLocation(scene, spec, fireLooks ? *fireLooks : FireEffects::Defaults(), burningClip, &setup);
+  // Lit with the rest of its job's set-up.
+  group->GetGameObject().SetActive(true);
+  for (size_t i = 0; i < keys.size(); ++i) built.fires[keys[i]] = &group->Fires[i]->GetTransform();
 }
 
 void JobScene::Bind(AmbulanceMission& job) {

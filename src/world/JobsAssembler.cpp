@@ -19,6 +19,7 @@
 #include "missions/RouteLine.h"
 #include "people/PeopleLibrary.h"
 #include "platform/audio/AudioSourceComponent.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -46,7 +47,8 @@ std::vector<std::string> ReadFailedTexts(const std::filesystem::path& contentDir
 
 /// Each map's job sets, as objects under the map's root, their jobs bound to the map's scene.
 void BuildMapJobs(Scene& scene, const std::filesystem::path& contentDir, const WorldContent& content,
-                  const Maps& maps, NewAmbulanceMissionManager& driver) {
+                  const FireEffects& fireLooks, const GameServices& services, const Maps& maps,
+                  NewAmbulanceMissionManager& driver) {
   const PeopleLibraryLoad people = PeopleLibrary::Load(contentDir);
   const MapAtlas& atlas = MapAtlas::For(scene);
   for (size_t i = 0; i < content.maps.size() && i < maps.Roots.size(); ++i) {
@@ -55,7 +57,10 @@ void BuildMapJobs(Scene& scene, const std::filesystem::path& contentDir, const W
     NewAmbulanceMissionManager::MapJobs map;
     const MapData* data = atlas.Map(static_cast<int>(i));
     std::optional<JobScene> places;
-    if (data) places.emplace(scene, *jobs, data->Places, people.Library ? &*people.Library : nullptr);
+    if (data) {
+      places.emplace(scene, *jobs, data->Places, people.Library ? &*people.Library : nullptr);
+      places->UseFireLooks(fireLooks, services.Synth ? services.Synth->GetClip("FireBurningLoop") : nullptr);
+    }
     for (const MapJobSet& loaded : load.Sets) {
       auto* set =
           scene.CreateGameObject("JobSet " + loaded.Name, &jobs->GetTransform())->AddComponent<MissionSet>();
@@ -174,7 +179,7 @@ void BuildMinimap(const InterfaceBinder& b, NewAmbulanceMissionManager& driver) 
 }  // namespace
 
 GameObject* AssembleJobs(Scene& scene, const std::filesystem::path& contentDir, const WorldContent& content,
-                         const InterfaceBinder& binder, const Maps& maps, const GameServices& services,
+                         const FireEffects& fireLooks, const InterfaceBinder& binder, const Maps& maps, const GameServices& services,
                          const GameWorld& world) {
   if (world.Vehicles)
     for (VehicleData& vehicle : world.Vehicles->Vehicles)
@@ -190,7 +195,7 @@ GameObject* AssembleJobs(Scene& scene, const std::filesystem::path& contentDir, 
   BindJobInterface(binder, *calls, *driver, services);
   BindPointers(binder, *calls);
   BuildMinimap(binder, *driver);
-  BuildMapJobs(scene, contentDir, content, maps, *driver);
+  BuildMapJobs(scene, contentDir, content, fireLooks, services, maps, *driver);
   // The way to the target on the streets, beside the compass.
   GameObject* way = scene.CreateGameObject("RouteLine", &root->GetTransform());
   auto* line = way->AddComponent<LineRenderer>();

@@ -3,12 +3,15 @@
 
 #include "JobsGame.h"
 
+#include "fire/FireHandler.h"
 #include "jobtargets/AmbulanceDestructable.h"
 #include "missions/AmbulanceDestinationComponent.h"
 #include "missions/AmbulanceDestructableComponent.h"
 #include "missions/MissionTrigger.h"
 #include "missions/PersonDestinationComponent.h"
+#include "missions/StretcherObstacles.h"
 #include "platform/core/Layers.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -82,6 +85,31 @@ TEST_F(JobStepsInGame, RammingTheOverturnedCarFreesThePersonAndTheWalkToThemBegi
   g.LoseByTimeOut();
   EXPECT_FALSE(wreck.exploded);
   EXPECT_TRUE(wreck.destructable->ActiveSelf());
+}
+
+TEST_F(JobStepsInGame, AFireVictimsSceneBurnsWithRealFiresWhereTheStretcherMustKeepAway) {
+  Game g(mixer, synth);
+  g.Frames(3);
+  g.UseJob("fire-raffles-road-burns");
+  g.EnterFirstMap();
+  g.Seconds(1.0f);
+  const auto* keepAway =
+      dynamic_cast<const StretcherObstacles*>(g.jobs().activeMission->FindComponent("StretcherObstacles"));
+  ASSERT_NE(keepAway, nullptr);
+  ASSERT_EQ(keepAway->obstacles.size(), 2u);
+  std::vector<FireHandler*> fires;
+  for (const StretcherObstacles::Obstacle& o : keepAway->obstacles) {
+    ASSERT_NE(o.obstacle.Get(), nullptr);
+    FireHandler* fire = o.obstacle->GetGameObject().GetComponent<FireHandler>();
+    ASSERT_NE(fire, nullptr) << "the obstacle is the fire itself";
+    EXPECT_TRUE(fire->GetGameObject().ActiveInHierarchy());
+    EXPECT_FALSE(fire->IsFireExtinguished);
+    EXPECT_GT(fire->FireMain->ParticleCount(), 0) << "its flames are up";
+    fires.push_back(fire);
+  }
+  // A lost job takes its scene down with it.
+  g.LoseByTimeOut();
+  for (const FireHandler* fire : fires) EXPECT_FALSE(fire->GetGameObject().ActiveInHierarchy());
 }
 
 /// A wall the vehicle can drive straight at from where it stands: the first thing a level ray meets
