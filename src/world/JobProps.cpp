@@ -66,8 +66,8 @@ void AddZoneMarker(GameObject& zone, Vector3 size, bool driving) {
   // Lower than the zone: a marker to see over, standing on the ground.
   const float height = driving ? 2.5f : 1.5f;
   auto column = Mesh::Box({size.x, height, size.z});
-  // The zone's object sits at the middle of its volume; the column stands on the volume's floor.
-  for (Vector3& p : column->positions) p.y += (height - size.y) * 0.5f;
+  // The zone's object stands on the volume's floor, and so does the column.
+  for (Vector3& p : column->positions) p.y += height * 0.5f;
   column->MarkChanged();
   auto* marker = zone.AddComponent<MeshRenderer>(column, Glow(tint));
   marker->SetEnabled(false);

@@ -10,8 +10,8 @@ class AmbulanceDestructable;
 class GameObject;
 class PlayerDestructable;
 
-/// A translucent glowing column the zone's size on its object, red to drive into and yellow to walk
-/// into; the zone shows it while its step waits.
+/// A translucent glowing column the zone's size on its object (which stands on the zone's floor), red
+/// to drive into and yellow to walk into; the zone shows it while its step waits.
 void AddZoneMarker(GameObject& zone, Vector3 size, bool driving);
 /// A car on its roof at `spot`: the ramming target with its trigger, the car, its burst and the marker
 /// that floats over it while the step waits.

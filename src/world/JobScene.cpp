@@ -64,10 +64,13 @@ MissionTrigger* JobScene::Zone(const std::string& name, bool driving, const Ambu
   go->SetLayer(Layers::NameToLayer("Trigger"));
   // A zone on foot is at least big enough to step into; one to drive into is the place's own size.
   const Vector3 size = driving ? place->Size : Vector3::Max(place->Size, {2.0f, 2.0f, 2.0f});
-  go->GetTransform().SetPosition(place->Position + Vector3::up() * (size.y * 0.5f));
+  // The zone's object stands on the ground at its place, turned as the place is (a doorway carries the
+  // player through keeping their pose to it); its volume rises from there.
+  go->GetTransform().SetPosition(place->Position);
   go->GetTransform().SetEulerAngles({0.0f, place->Facing, 0.0f});
   auto* box = go->AddComponent<BoxCollider>();
   box->SetSize(size);
+  box->SetCenter({0.0f, size.y * 0.5f, 0.0f});
   box->SetIsTrigger(true);
   AddZoneMarker(*go, size, driving);
   auto* zone = go->AddComponent<MissionTrigger>();
@@ -121,7 +124,8 @@ void JobScene::BuildFires(const std::vector<PlaceSpot>& fires, const AmbulanceMi
   std::vector<std::string> keys;
   for (const PlaceSpot& fire : fires)
     if (const MapPlace* place = Place(fire.place, job)) {
-      spec.Fires.push_back({spec.Name + "/" + std::to_string(spec.Fires.size()), PlaceSpotPosition(*place, fire.offset)});
+      spec.Fires.push_back(
+          {spec.Name + "/" + std::to_string(spec.Fires.size()), PlaceSpotPosition(*place, fire.offset)});
       keys.push_back(Key(fire.place, fire.offset));
     }
   FireGroupHandler* group =

@@ -61,7 +61,8 @@ class JobScene {
   GameObject* Spot(const PlaceSpot& spot, const std::string& objectName, Transform& parent,
                    const AmbulanceMission& job);
   void BuildSetup(LoadMission& step, const AmbulanceMission& job, Setup& built);
-  void BuildFires(const std::vector<PlaceSpot>& fires, const AmbulanceMission& job, Transform& setup, Setup& built);
+  void BuildFires(const std::vector<PlaceSpot>& fires, const AmbulanceMission& job, Transform& setup,
+                  Setup& built);
   void BindSteps(AmbulanceMission& job, const Setup& built);
 
   Scene& scene;

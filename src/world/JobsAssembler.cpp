@@ -179,8 +179,8 @@ void BuildMinimap(const InterfaceBinder& b, NewAmbulanceMissionManager& driver) 
 }  // namespace
 
 GameObject* AssembleJobs(Scene& scene, const std::filesystem::path& contentDir, const WorldContent& content,
-                         const FireEffects& fireLooks, const InterfaceBinder& binder, const Maps& maps, const GameServices& services,
-                         const GameWorld& world) {
+                         const FireEffects& fireLooks, const InterfaceBinder& binder, const Maps& maps,
+                         const GameServices& services, const GameWorld& world) {
   if (world.Vehicles)
     for (VehicleData& vehicle : world.Vehicles->Vehicles)
       if (GameObject* body = vehicle.Container.Get(); body && !body->GetComponent<CollisionDetector>())

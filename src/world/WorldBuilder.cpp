@@ -35,7 +35,8 @@ std::optional<GameWorld> BuildGame(Scene& scene, const std::filesystem::path& co
   world.Root = binder.Root();
   world.Events = binder.Events();
   AssembleManagers(scene, *content, binder, maps, services, world);
-  AssembleJobs(scene, contentDir, content->World, content->Fire, binder, maps, services, world)->SetActive(true);
+  AssembleJobs(scene, contentDir, content->World, content->Fire, binder, maps, services, world)
+      ->SetActive(true);
   binder.RootObject()->SetActive(true);
 
   // A system message on a desktop appears where the game's own toasts do, over any screen.

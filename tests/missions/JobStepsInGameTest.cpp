@@ -2,7 +2,6 @@
 // person, and a crash into a wall while a patient is aboard.
 
 #include "JobsGame.h"
-
 #include "fire/FireHandler.h"
 #include "jobtargets/AmbulanceDestructable.h"
 #include "missions/AmbulanceDestinationComponent.h"
@@ -56,7 +55,7 @@ TEST_F(JobStepsInGame, RammingTheOverturnedCarFreesThePersonAndTheWalkToThemBegi
   g.EnterFirstMap();
   auto* drive = dynamic_cast<AmbulanceDestinationComponent*>(g.jobs().ActiveComponent());
   ASSERT_NE(drive, nullptr);
-  Place(g, drive->destination->GetTransform().Position(), Vector3::forward());
+  Place(g, drive->destination->GetTransform().Position() + Vector3::up() * 0.5f, Vector3::forward());
   g.Frames(10);
 
   auto* ram = dynamic_cast<AmbulanceDestructableComponent*>(g.jobs().ActiveComponent());
@@ -64,8 +63,9 @@ TEST_F(JobStepsInGame, RammingTheOverturnedCarFreesThePersonAndTheWalkToThemBegi
   ASSERT_NE(ram->destructable.Get(), nullptr);
   AmbulanceDestructable& wreck = *ram->destructable.Get();
   const Vector3 at = wreck.GetTransform().Position();
-  EXPECT_EQ(g.jobs().MissionBriefLabel->Text(),
-            "Reports of a person trapped under a car!\n[c][333333]This is an emergency! Ram it to free them!");
+  EXPECT_EQ(
+      g.jobs().MissionBriefLabel->Text(),
+      "Reports of a person trapped under a car!\n[c][333333]This is an emergency! Ram it to free them!");
   ASSERT_TRUE(g.jobs().MissionTarget.has_value());
   EXPECT_LT(Vector3::Distance(*g.jobs().MissionTarget, at), 0.01f);
   EXPECT_TRUE(wreck.pointer->ActiveInHierarchy());

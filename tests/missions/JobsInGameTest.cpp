@@ -2,10 +2,9 @@
 // drive to the scene, calls after a job, accepting and declining them with the real buttons, losing and
 // reviving, the developer's override, and the counts kept across a restart.
 
-#include "JobsGame.h"
-
 #include <cmath>
 
+#include "JobsGame.h"
 #include "game/GameManager.h"
 #include "medical/HeartRateMonitor.h"
 #include "missions/AmbulanceDestinationComponent.h"
