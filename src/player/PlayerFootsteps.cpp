@@ -15,7 +15,6 @@ PlayerFootsteps::Surface PlayerFootsteps::SurfaceOfLayer(int layer) {
   const std::string_view name = Layers::LayerToName(layer);
   if (name == "Terrain") return Surface::Grass;
   if (name == "Interior") return Surface::Floor;
-  if (name == "Bike" || name == "Trailer" || name == "AIVehicles") return Surface::Metal;
   return Surface::Hard;
 }
 
@@ -23,7 +22,6 @@ std::string_view PlayerFootsteps::ClipName(Surface surface) {
   switch (surface) {
     case Surface::Grass: return "FootstepGrass";
     case Surface::Floor: return "FootstepFloor";
-    case Surface::Metal: return "FootstepMetal";
     case Surface::Hard: break;
   }
   return "FootstepHard";
@@ -48,8 +46,12 @@ void PlayerFootsteps::Step(const PlayerHandler& player) {
   const auto& clip = clips[static_cast<int>(lastSurface)];
   if (!source || !clip) return;
   if (SoundManager* sounds = SoundManager::Instance) source->Source().SetMixerGroup(sounds->MainAudioMixer);
-  source->Source().SetPitch(Random::Range(0.92f, 1.08f));
-  source->Source().PlayOneShot(clip, Volume * Mathf::Clamp01(player.GetSpeed()));
+  // A step is over long before the next one lands, so one voice serves.
+  AudioSource& voice = source->Source();
+  voice.SetClip(clip);
+  voice.SetPitch(Random::Range(0.92f, 1.08f));
+  voice.SetVolume(Volume * Mathf::Clamp01(player.GetSpeed()));
+  voice.Play();
 }
 
 }  // namespace sv

@@ -20,9 +20,9 @@ class SoundSynth;
 class PlayerFootsteps : public Behaviour {
  public:
   /// What the ground sounds like, by the layer of what the height ray stands on: "Terrain" is grass,
-  /// "Interior" the floors of buildings, the vehicles' layers metal; anything else is hard paving.
-  enum class Surface : int { Hard = 0, Grass = 1, Floor = 2, Metal = 3 };
-  static constexpr int SurfaceCount = 4;
+  /// "Interior" the floors of buildings; anything else is hard paving.
+  enum class Surface : int { Hard = 0, Grass = 1, Floor = 2 };
+  static constexpr int SurfaceCount = 3;
   static Surface SurfaceOfLayer(int layer);
   /// The synthesised clip of a surface ("FootstepHard" ...).
   static std::string_view ClipName(Surface surface);

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundSynth.h"
+#include "player/InteriorBuilder.h"
 #include "player/InteriorController.h"
 
 namespace sv::test {
@@ -138,6 +139,44 @@ TEST_F(InteriorTest, LeavingDuringTheWaitCallsTheEntryOff) {
   EXPECT_FALSE(DoorSoundPlaying());
   interior->ExitInterior(t.Handler());  // nobody inside: nothing happens
   EXPECT_EQ(exited, 0);
+}
+
+TEST(InteriorWalk, WalkingIntoAShopDoorwayGoesInAndWalkingBackToTheDoorComesOut) {
+  OnFootScene t;
+  t.Box("Shop", "Buildings", {0.0f, 5.0f, 20.0f}, {16.0f, 10.0f, 10.0f});  // its face at z = 15
+  const Interior shop = BuildInterior(
+      t.scene, "Shop", {{0.0f, 0.0f, 15.0f}, Vector3::forward(), {0.0f, -60.0f, 0.0f}, Vector3::right()});
+  t.Stand(1);
+  ASSERT_FALSE(shop.Controller->GetGameObject().ActiveSelf());
+
+  t.Handler().SetSpawnPosition({0.5f, PlayerHandler::EyeHeight, 5.0f}, Vector3::forward());
+  int steps = 0;
+  while (!t.Handler().interior && steps < 200) {
+    t.Walk(1, 1.0f);
+    ++steps;
+  }
+  ASSERT_EQ(t.Handler().interior.Get(), shop.Controller);
+  EXPECT_LT(Vector3::Distance(t.Eyes().Position(), shop.Entrance->Position()), kEntranceDepth);
+  t.Walk(50, 0.6f);  // on into the shop, and it keeps the player
+  EXPECT_EQ(t.Handler().interior.Get(), shop.Controller);
+  EXPECT_NEAR(t.Eyes().Position().y, -60.0f + PlayerHandler::EyeHeight, 0.1f);
+  const Vector3 inRoom = shop.Controller->GetTransform().InverseTransformPoint(t.Eyes().Position());
+  EXPECT_GT(inRoom.z, kEntranceDepth);
+  EXPECT_LT(std::fabs(inRoom.x), kInteriorWidth * 0.5f);
+
+  // Turn round and walk back to the door.
+  t.Handler().SetSpawnPosition(t.Eyes().Position(), -shop.Entrance->Forward());
+  steps = 0;
+  while (t.Handler().interior && steps < 300) {
+    t.Walk(1, 1.0f);
+    ++steps;
+  }
+  ASSERT_FALSE(t.Handler().interior);
+  EXPECT_LT(Across(t.Eyes().Position(), shop.StreetDoor->Position()), 3.0f);
+  t.Walk(100, 1.0f);  // out into the street, not back in
+  EXPECT_FALSE(t.Handler().interior);
+  EXPECT_FALSE(shop.Controller->GetGameObject().ActiveSelf());
+  EXPECT_LT(t.Eyes().Position().z, 5.0f);
 }
 
 }  // namespace

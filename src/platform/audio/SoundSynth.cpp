@@ -58,7 +58,7 @@ const std::vector<Recipe>& Recipes() {
       {"HeartMonitorEmergency", true, [](std::uint64_t) { return synth::HeartMonitorEmergency(); }},
       {"HeartMonitorFlatline", true, [](std::uint64_t) { return synth::HeartMonitorFlatline(); }},
       {"FootstepHard", false, synth::FootstepHard}, {"FootstepGrass", false, synth::FootstepGrass},
-      {"FootstepFloor", false, synth::FootstepFloor}, {"FootstepMetal", false, synth::FootstepMetal},
+      {"FootstepFloor", false, synth::FootstepFloor},
   };
   return recipes;
 }

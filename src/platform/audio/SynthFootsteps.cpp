@@ -84,15 +84,4 @@ std::vector<float> FootstepFloor(std::uint64_t seed) {
   return HeelAndToe(strike(0.008), strike(0.006), 0.2);
 }
 
-std::vector<float> FootstepMetal(std::uint64_t seed) {
-  Noise noise(seed);
-  auto strike = [&](double tau) {
-    std::vector<float> s = Impact(noise, 0.04, tau, Biquad::HighPass(1500.0));
-    // A plate rings at a few unrelated partials.
-    for (double hz : {620.0, 1470.0, 2330.0}) MixInto(s, Ring(hz, 0.25, 0.06), 0, 0.3f);
-    return s;
-  };
-  return HeelAndToe(strike(0.006), strike(0.005), 0.3);
-}
-
 }  // namespace sv::synth
