@@ -6,6 +6,7 @@ sv_library(sv_onfoot
     ${CMAKE_CURRENT_LIST_DIR}/DriveyDetectSettings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DriveyTootToot.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FirstPersonTools.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FixedIKController.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FollowTransform.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InteriorBuilder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InteriorController.cpp

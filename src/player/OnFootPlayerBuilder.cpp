@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "player/FixedIKController.h"
 #include "player/PlayerFootsteps.h"
 #include "player/PlayerHandler.h"
 
@@ -19,6 +20,23 @@ GameObject* Child(Scene& scene, GameObject& parent, const char* name) {
   GameObject* go = scene.CreateGameObject(name, &parent.GetTransform());
   go->SetLayer(parent.Layer());
   return go;
+}
+
+// While the stretcher is in hand, each arm follows its grip on the bar as the view tilts the trolley:
+// upper arm and forearm reach for the wrist's place on the bar.
+void ReachForHandles(Scene& scene, const Skeleton& arms, Transform& stretcher) {
+  for (char side : {'L', 'R'}) {
+    const std::string tail = std::string("_") + side;
+    Transform* upper = arms.Bone("UpperArm" + tail);
+    Transform* lower = arms.Bone("LowerArm" + tail);
+    Transform* wrist = arms.Bone("Hand" + tail);
+    if (!upper || !lower || !wrist) continue;
+    GameObject* grip = scene.CreateGameObject(std::string("Grip") + side, &stretcher);
+    grip->GetTransform().SetPosition(wrist->Position());
+    auto* reach = grip->AddComponent<FixedIKController>();
+    reach->joints = {&upper->GetGameObject(), &lower->GetGameObject()};
+    reach->destination = grip;
+  }
 }
 
 }  // namespace
@@ -54,8 +72,10 @@ OnFootPlayer BuildOnFootPlayer(Scene& scene, const PeopleLibrary* people, SoundS
     out.Arms = people->BuildFirstPersonArms(*out.Head, PeopleNames::Paramedic);
     handler->Animator = out.Arms.Animation;
     if (out.Arms.Bones)
-      if (Transform* hand = out.Arms.Bones->Bone(HumanBones::HandR))
-        out.Tools = BuildFirstPersonTools(*hand, *out.Head);
+      if (Transform* hand = out.Arms.Bones->Bone(HumanBones::HandR)) {
+        ReachForHandles(scene, *out.Arms.Bones, *handler->Stretcher);
+        out.Tools = BuildFirstPersonTools(*hand, *out.Head, *handler->Stretcher);
+      }
   }
 
   auto* source = head->AddComponent<AudioSourceComponent>();

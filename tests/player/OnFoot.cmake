@@ -2,6 +2,7 @@
 sv_test(onfoot_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DriverArmsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FixedIKControllerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FootstepsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InteriorTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayerAnimationTest.cpp

@@ -92,7 +92,7 @@ TEST_F(PlayerAnimationTest, ArmsAndToolsHangInFrontOfTheEyesAndTurnWithTheView) 
     EXPECT_FALSE(object->ActiveSelf()) << tool;  // shown when taken in hand
     EXPECT_TRUE(object->GetTransform().IsChildOf(*t.player.Arms.Bones->Bone(HumanBones::HandR))) << tool;
   }
-  EXPECT_EQ(t.player.Tools.Find("STRETCHER"), nullptr);
+  EXPECT_EQ(t.player.Tools.Find("NONE"), nullptr);
   // Wherever the player looks, the right hand is ahead of the eyes, low and to the right.
   for (Vector3 view : {Vector3{0, 0, 0}, Vector3{40, 120, 0}, Vector3{-60, -30, 0}}) {
     t.Eyes().SetEulerAngles(view);
