@@ -7,6 +7,7 @@
 
 #include "people/HumanBones.h"
 #include "people/PeopleLibrary.h"
+#include "people/PeopleTestContent.h"
 #include "platform/core/Log.h"
 #include "platform/vehicle/SteeringWheelVisual.h"
 #include "platform/vehicle/VehicleFixture.h"
@@ -15,12 +16,6 @@
 
 namespace sv::test {
 namespace {
-
-const PeopleLibrary& People() {
-  static const PeopleLibraryLoad load = PeopleLibrary::Load(SV_CONTENT_DIR);
-  if (!load.Ok()) throw std::runtime_error(load.Error);
-  return *load.Library;
-}
 
 // Metres from `point` to the circle through the middle of the rim.
 float DistanceToRim(const DriverSeat& seat, Vector3 point) {
@@ -40,7 +35,7 @@ class DriverArmsTest : public VehicleFixture {
   DriverSeat Seat(VehicleController& car) {
     GameObject* seat = scene.CreateGameObject("Seat", &car.GetTransform());
     seat->GetTransform().SetLocalPosition({-0.4f, 0.5f, 1.2f});
-    return BuildDriverSeat(scene, seat->GetTransform(), People(), PeopleNames::Paramedic);
+    return BuildDriverSeat(scene, seat->GetTransform(), GamePeople(), PeopleNames::Paramedic);
   }
 };
 

@@ -6,6 +6,7 @@
 #include "OnFootScene.h"
 #include "people/HumanBones.h"
 #include "people/PeopleLibrary.h"
+#include "people/PeopleTestContent.h"
 #include "player/FixedIKController.h"
 
 namespace sv::test {
@@ -73,9 +74,7 @@ TEST(FixedIKControllerTest, DisabledTheChainIsBackAtRest) {
 }
 
 TEST(FixedIKControllerTest, PushingTheStretcherTheHandsFollowItsBarAsTheViewTilts) {
-  static const PeopleLibraryLoad people = PeopleLibrary::Load(SV_CONTENT_DIR);
-  ASSERT_TRUE(people.Ok()) << people.Error;
-  OnFootScene t(&*people.Library);
+  OnFootScene t(&GamePeople());
   GameObject* stretcher = t.player.Tools.Find("STRETCHER");
   ASSERT_EQ(stretcher, &t.Handler().Stretcher->GetGameObject());
   const Transform* grip = t.Handler().Stretcher->Find("GripR");

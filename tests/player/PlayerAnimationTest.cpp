@@ -7,6 +7,7 @@
 #include "medical/QTEManager.h"
 #include "people/HumanBones.h"
 #include "people/PeopleLibrary.h"
+#include "people/PeopleTestContent.h"
 #include "platform/anim/AnimationClipFile.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorControllerFile.h"
@@ -14,12 +15,6 @@
 
 namespace sv::test {
 namespace {
-
-const PeopleLibrary& People() {
-  static const PeopleLibraryLoad load = PeopleLibrary::Load(SV_CONTENT_DIR);
-  if (!load.Ok()) throw std::runtime_error(load.Error);
-  return *load.Library;
-}
 
 // A treatment as the content would have it: the MED_KIT trigger plays a two-second clip that pauses for
 // the "Heart" mini-game half a second in and ends itself at 1.5 s.
@@ -47,7 +42,7 @@ std::shared_ptr<const AnimatorController> TreatmentController() {
 
 class PlayerAnimationTest : public ::testing::Test {
  protected:
-  OnFootScene t{&People()};
+  OnFootScene t{&GamePeople()};
   QTEManager* qte = t.scene.CreateGameObject("QTE")->AddComponent<QTEManager>();
   Animator& Arms() { return *t.player.Arms.Animation; }
 };
