@@ -8,6 +8,7 @@ find_package(SDL2 REQUIRED CONFIG)                      # SDL2::SDL2
 find_package(OpenAL REQUIRED)                           # OpenAL::OpenAL
 find_package(ZLIB REQUIRED)                             # ZLIB::ZLIB
 find_package(PNG REQUIRED)                              # PNG::PNG
+find_package(JPEG REQUIRED)                             # JPEG::JPEG (libjpeg-turbo)
 find_package(CURL REQUIRED)                             # CURL::libcurl
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)  # PkgConfig::BULLET (its CMake config links in the wrong order)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)    # PkgConfig::EPOXY
@@ -23,6 +24,9 @@ target_link_libraries(recast::recast INTERFACE ${DETOUR_LIB} ${RECAST_LIB})
 if(SV_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
+  # The local HTTPS server of the network tests; only test code links them.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)  # PkgConfig::HTTPLIB, with its -DCPPHTTPLIB_* flags
+  find_package(OpenSSL REQUIRED)                                  # OpenSSL::SSL, OpenSSL::Crypto (test certificates)
 endif()
 if(SV_BUILD_BENCH)
   find_package(benchmark REQUIRED)

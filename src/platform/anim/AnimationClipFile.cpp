@@ -21,7 +21,6 @@ std::string Number(float value) {
   return s.str();
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 // Reads [[time, value], ...] with strictly increasing times in [0, length].
 template <class Key, class ReadValue>

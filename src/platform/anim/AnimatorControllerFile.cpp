@@ -9,7 +9,6 @@ namespace {
 
 constexpr std::string_view kAnyState = "AnyState";
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 std::string SkeletonName(const std::string& s) { return s.empty() ? "none" : Quoted(s); }
 
 void ReadParameters(const ContentValue& list, AnimatorController& c) {

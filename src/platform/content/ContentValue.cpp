@@ -14,8 +14,6 @@ using Json = nlohmann::ordered_json;
 
 const Json& J(const void* node) { return *static_cast<const Json*>(node); }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
 std::string Range(double min, double max) {
   std::ostringstream s;
   s << "must be between " << min << " and " << max;
@@ -32,6 +30,14 @@ struct LimitExceeded {
 struct ContentRoot {
   static ContentValue Of(const Json& doc) { return ContentValue(&doc, "$"); }
 };
+
+std::string Quoted(std::string_view name) {
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "\"" + std::string(s) + "\"" at -O2.
+  std::string quoted;
+  quoted.reserve(name.size() + 2);
+  quoted.append(1, '"').append(name).append(1, '"');
+  return quoted;
+}
 
 ContentError::ContentError(std::string place, std::string what)
     : std::runtime_error(place + ": " + what), place(std::move(place)), what(std::move(what)) {}

@@ -97,6 +97,9 @@ class ContentValue {
   std::string place;
 };
 
+/// `name` in double quotes, as error lines show names ("unknown field "x"").
+std::string Quoted(std::string_view name);
+
 /// Limits for documents from outside the game (a network feed): checked while parsing, so a hostile
 /// document costs no more than the limits allow.
 struct ContentLimits {
