@@ -1,6 +1,6 @@
 #include "player/PlayerDragListener.h"
 
-#include "game/ScreenManager.h"
+#include "screens/ScreenManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIWidget.h"
