@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/SynthFootsteps.h"
 #include "platform/audio/SynthSounds.h"
 #include "platform/audio/SynthTools.h"
 #include "platform/core/Log.h"
@@ -56,6 +57,8 @@ const std::vector<Recipe>& Recipes() {
       {"HeartMonitorBeep", false, [](std::uint64_t) { return synth::HeartMonitorBeep(); }},
       {"HeartMonitorEmergency", true, [](std::uint64_t) { return synth::HeartMonitorEmergency(); }},
       {"HeartMonitorFlatline", true, [](std::uint64_t) { return synth::HeartMonitorFlatline(); }},
+      {"FootstepHard", false, synth::FootstepHard}, {"FootstepGrass", false, synth::FootstepGrass},
+      {"FootstepFloor", false, synth::FootstepFloor},
   };
   return recipes;
 }

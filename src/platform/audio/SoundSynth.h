@@ -6,7 +6,7 @@
 // "NotificationBeep", "MenuMusic", "EnterVehicle", "ExitVehicle", "Radio_AcceptJob1" …
 // "Radio_Random2", "Bandage", "Defibrillator", "Syringe", "AudioFeedback", "CloseDoor"), then
 // "EngineLoop", "WindLoop", "TyreSkidLoop", "HeartMonitorBeep", "HeartMonitorEmergency" and
-// "HeartMonitorFlatline".
+// "HeartMonitorFlatline", and the footsteps "FootstepHard", "FootstepGrass", "FootstepFloor".
 
 #include <map>
 #include <memory>
