@@ -2,15 +2,30 @@
 
 #include "missions/AmbulanceMission.h"
 #include "missions/MissionInfo.h"
+#include "missions/MissionTrigger.h"
 #include "missions/NewAmbulanceMissionManager.h"
+#include "persistence/SaveDataManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/math/Mathf.h"
+#include "vehicles/VehicleData.h"
 
 namespace sv {
 
 void AmbulanceDestinationComponent::StartComponent(NewAmbulanceMissionManager* manager) {
   destination = setDestination.Target;
   BaseAmbulanceDestinationComponent::StartComponent(manager);
-  if (MissionInfo* info = manager->ActiveMissionInfo()) manager->SetMissionBrief(info->GetDestinationBrief());
+  MissionInfo* info = manager->ActiveMissionInfo();
+  if (!info) return;
+  manager->SetMissionBrief(info->GetDestinationBrief());
+  const VehicleData* vehicle = manager->Vehicle();
+  const MissionTrigger* zone = destination.Get();
+  const float distance = vehicle && zone ? Vector3::Distance(vehicle->Container->GetTransform().Position(),
+                                                             zone->GetTransform().Position())
+                                         : 0.0f;
+  const SaveDataManager* save = SaveDataManager::Instance;
+  const bool previous = save && save->PlayerAnalytics.PreviousMissionCompleted;
+  const int inRow = save ? save->PlayerAnalytics.MissionsCompletedInRow : 0;
+  info->duration = ScaledDuration(info->duration, distance, previous, inRow);
 }
 
 float AmbulanceDestinationComponent::ScaledDuration(float duration, float distance,

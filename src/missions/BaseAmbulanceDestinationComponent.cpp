@@ -4,6 +4,8 @@
 #include "missions/MissionTrigger.h"
 #include "missions/NewAmbulanceMissionManager.h"
 #include "platform/core/GameObject.h"
+#include "vehicles/VehicleData.h"
+#include "vehicles/VehicleManager.h"
 
 namespace sv {
 
@@ -16,7 +18,13 @@ void BaseAmbulanceDestinationComponent::StartComponent(NewAmbulanceMissionManage
   }
 }
 
-void BaseAmbulanceDestinationComponent::UpdateComponent() { PersistantConditionComponent::UpdateComponent(); }
+void BaseAmbulanceDestinationComponent::UpdateComponent() {
+  MissionTrigger* zone = destination.Get();
+  const VehicleData* vehicle = missionManager ? missionManager->Vehicle() : nullptr;
+  // Every frame: the player may have changed vehicles since the step started.
+  if (zone && vehicle) zone->searchBody = vehicle->SelfRigidbody;
+  PersistantConditionComponent::UpdateComponent();
+}
 
 void BaseAmbulanceDestinationComponent::CloseComponent() {
   if (MissionTrigger* zone = destination.Get()) zone->SetMarkerVisible(false);
@@ -32,6 +40,9 @@ bool BaseAmbulanceDestinationComponent::Condition() {
   return zone && zone->triggered;
 }
 
-void BaseAmbulanceDestinationComponent::ConditionMet() { TriggerNextComponent(); }
+void BaseAmbulanceDestinationComponent::ConditionMet() {
+  if (VehicleManager* vehicles = VehicleManager::Instance) vehicles->BrakeCar();
+  TriggerNextComponent();
+}
 
 }  // namespace sv

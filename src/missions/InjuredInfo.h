@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "game/FPSTool.h"
 #include "missions/MissionComponent.h"
 #include "missions/PlaceLink.h"
+#include "state/FPSToolType.h"
 
 namespace sv {
 

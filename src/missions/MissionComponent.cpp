@@ -14,7 +14,10 @@ void MissionComponent::StartComponent(NewAmbulanceMissionManager* manager) {
 }
 
 void MissionComponent::TriggerNextComponent() {
-  if (NewAmbulanceMissionManager* manager = missionManager.Get()) manager->MoveToComponent(true, -1);
+  // Only the running step moves the job on: a late notice from a step that already closed (a wreck
+  // that bursts twice, a press heard after the step went) must not close the one after it.
+  NewAmbulanceMissionManager* manager = missionManager.Get();
+  if (manager && manager->ActiveComponent() == this) manager->MoveToComponent(true, -1);
 }
 
 NewAmbulanceMissionManager* MissionComponent::ActiveMissionManager() { return activeManager.Get(); }

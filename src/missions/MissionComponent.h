@@ -71,7 +71,7 @@ class MissionComponent {
   /// A copy of `component` of its own class (the class `oldType` names), fields and all.
   static std::unique_ptr<MissionComponent> Copy(const MissionComponent& component);
   bool TypeChanged() const { return type != oldType; }
-  /// Closes this step and starts the next one. Only while started.
+  /// Closes this step and starts the next one; nothing unless this is the job's running step.
   void TriggerNextComponent();
 
   /// The job driver that started the newest step; empty when there is none or it is gone. The game

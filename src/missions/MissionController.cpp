@@ -1,15 +1,20 @@
 #include "missions/MissionController.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "medical/HeartRateMonitor.h"
 #include "missions/AmbulanceMission.h"
 #include "missions/MissionInfo.h"
 #include "missions/NewAmbulanceMissionManager.h"
+#include "persistence/SaveDataManager.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/ui/UILabel.h"
+#include "screens/IngameMessageManager.h"
+#include "screens/MessagePopupManager.h"
+#include "state/GameState.h"
+#include "vehicles/VehicleManager.h"
 
 namespace sv {
 
@@ -18,6 +23,10 @@ MissionController* MissionController::Instance = nullptr;
 namespace {
 void SetShown(const Ref<GameObject>& object, bool shown) {
   if (GameObject* o = object.Get()) o->SetActive(shown);
+}
+void Toast(std::string_view text) {
+  if (IngameMessageManager* toasts = IngameMessageManager::Instance)
+    toasts->ShowMessage(text, 5.0f, 1.0f, false);
 }
 }  // namespace
 
@@ -49,9 +58,25 @@ float MissionController::MissionDuration() const {
   return info ? info->duration : 0.0f;
 }
 
-void MissionController::StartMissionController() { AcceptMission(); }
+void MissionController::SetPersonIsInAmbulance(bool value) {
+  _personIsInAmbulance = value;
+  GameState::For(GetScene()).PersonIsInAmbulance = value;
+}
+
+// The vehicle unlocks read the same count.
+void MissionController::SetCompletedJobs(int count) {
+  TotalJobsCompleted = count;
+  if (VehicleManager* vehicles = VehicleManager::Instance) vehicles->SetTotalJobsCompleted(count);
+}
+
+void MissionController::StartMissionController() {
+  if (const SaveDataManager* save = SaveDataManager::Instance)
+    SetCompletedJobs(save->PlayerAnalytics.TotalJobsCompleted);
+  AcceptMission();
+}
 
 void MissionController::AcceptMission() {
+  MissionAccepted.Invoke();
   ShowJobInterface(true);
   forceNoHeartBeat = false;
   HideMissionAlertView();
@@ -149,16 +174,26 @@ void MissionController::Damage() {
   _damageCount += 1.0f;
   // The fourteenth crash takes all that is left; never divide by nothing after it.
   _missionDecreaseSeconds += _missionLeftSeconds / std::max(15.0f - _damageCount, 1.0f);
+  Toast(CrashWarning);
 }
 
 void MissionController::Win() {
   StopRoutine(CountdownRoutine);
-  TotalJobsCompleted += 1;
+  SetCompletedJobs(TotalJobsCompleted + 1);
+  if (SaveDataManager* save = SaveDataManager::Instance) {
+    save->RecordJobCompleted();
+    save->SaveChanged();
+  }
   FinishMission(true);
 }
 
-void MissionController::Lose(bool /*showMessage*/) {
+void MissionController::Lose(bool showMessage) {
   StopRoutine(CountdownRoutine);
+  if (SaveDataManager* save = SaveDataManager::Instance) {
+    save->RecordJobFailed();
+    save->SaveChanged();
+  }
+  if (showMessage) Toast(RandomFailedText());
   FinishMission(false);
   if (NewAmbulanceMissionManager* manager = ambulanceMissionManager.Get()) manager->Lose();
 }
@@ -166,11 +201,13 @@ void MissionController::Lose(bool /*showMessage*/) {
 void MissionController::LoseFromFire() {
   if (_failedCauseOfFire) return;
   _failedCauseOfFire = true;
+  ShowFailurePopup(FireWarning, false);
 }
 
-void MissionController::LoseWithWarningAndAction(std::string_view /*warning*/,
+void MissionController::LoseWithWarningAndAction(std::string_view warning,
                                                  const std::function<void()>& action) {
   if (!InMission()) return;
+  Toast(warning);
   Lose(false);
   if (action) action();
 }
@@ -186,6 +223,7 @@ void MissionController::Revive() {
     _failedCauseOfFire = false;
   }
   StartRoutine(CountdownRoutine, MissionTimeCountdown());
+  Toast(RevivedMessage);
 }
 
 void MissionController::FinishMission(bool /*win*/) {
@@ -197,8 +235,33 @@ void MissionController::FinishMission(bool /*win*/) {
   ShowJobInterface(false);
   SetShown(ToolsButton, true);
   ShowGetInOutButton();
+  // WheeledStretcher::HideHumans (the stretcher emptied) joins here with the stretcher.
   StopRoutine(CountdownRoutine);
   WaitForNewMission();
+}
+
+std::string MissionController::RandomFailedText() const {
+  if (failedTexts.empty()) return "";
+  return failedTexts[static_cast<size_t>(Random::Range(0, static_cast<int>(failedTexts.size())))];
+}
+
+void MissionController::ShowFailurePopup(std::string_view body, bool toastOnOk) {
+  MessagePopupManager* popups = MessagePopupManager::Instance;
+  if (!popups) {
+    Lose(toastOnOk);
+    return;
+  }
+  // This build has no adverts: the revive offer is granted at once.
+  const Ref<MissionController> self(this);
+  popups->ShowMessage(
+      FailedTitle, body,
+      [self] {
+        if (MissionController* c = self.Get()) c->Revive();
+      },
+      [self, toastOnOk] {
+        if (MissionController* c = self.Get()) c->Lose(toastOnOk);
+      },
+      ReviveCaption, OkCaption);
 }
 
 Routine MissionController::WaitForNewMissionTimer() {
@@ -221,6 +284,7 @@ Routine MissionController::MissionTimeCountdown() {
     _missionLeftSeconds = left;
     SetTimerUI(left);
   } while (left > 0.0f);
+  ShowFailurePopup(RandomFailedText(), true);
 }
 
 Routine MissionController::SetVehicleDamage() {

@@ -14,6 +14,7 @@
 
 #include "missions/Pointer.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -38,6 +39,14 @@ class MissionController : public Behaviour {
   static constexpr float DebugAlertWaitSeconds = 3.0f;
   /// At or below this share of the time left the alarm shows.
   static constexpr float AlarmHealth = 0.35f;
+
+  static constexpr std::string_view FailedTitle = "Mission Failed!";
+  static constexpr std::string_view ReviveCaption = "Revive :ad:";
+  static constexpr std::string_view OkCaption = "Ok";
+  static constexpr std::string_view FireWarning = "Avoid collisions with fire.";
+  static constexpr std::string_view CrashWarning =
+      "Avoid crashing with a patient onboard!\n[c][333333]Crashing affects the patients health!";
+  static constexpr std::string_view RevivedMessage = "Patient successfully revived!";
 
   // The interface (scene; any may be empty).
   Ref<GameObject> MissionPromptContainer;
@@ -84,14 +93,19 @@ class MissionController : public Behaviour {
   bool forceNoHeartBeat = false;
   bool _dontDestroyOnLoad = true;
 
+  /// A job was accepted (the level's first one too): the flow puts the player in the driving seat.
+  Event<> MissionAccepted;
+
   bool PersonIsInAmbulance() const { return _personIsInAmbulance; }
-  void SetPersonIsInAmbulance(bool value) { _personIsInAmbulance = value; }
+  /// Also told to the shared state, where the vehicle's crash check reads it.
+  void SetPersonIsInAmbulance(bool value);
   /// The job driver's running copy, or null.
   AmbulanceMission* ActiveMission() const;
   /// A job runs.
   bool InMission() const;
 
-  /// The first job of a level, at once and without a call.
+  /// The first job of a level, at once and without a call; the completed-jobs count is read from the
+  /// progress record first.
   void StartMissionController();
   /// Starts the prepared job: the job interface shows and the countdown runs.
   void AcceptMission();
@@ -142,6 +156,11 @@ class MissionController : public Behaviour {
  private:
   bool IsPromptShown() const;
   void ShowPrompt();
+  /// "Mission Failed!" with `body`: revive, or "Ok" to lose the job (with the failure toast when
+  /// `toastOnOk`).
+  void ShowFailurePopup(std::string_view body, bool toastOnOk);
+  std::string RandomFailedText() const;
+  void SetCompletedJobs(int count);
   void ShowJobInterface(bool shown) const;
   Routine HoldFireFailure(float seconds);
 };

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string_view>
 
-#include "game/FPSTool.h"
 #include "missions/MissionComponent.h"
 #include "missions/MissionType.h"
+#include "state/FPSToolType.h"
 
 namespace sv {
 

@@ -5,6 +5,7 @@
 #include "missions/MissionController.h"
 #include "missions/MissionInfo.h"
 #include "missions/MissionSet.h"
+#include "missions/MissionTrigger.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -12,6 +13,9 @@
 #include "platform/math/Mathf.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITweener.h"
+#include "screens/IngameMessageManager.h"
+#include "state/GameState.h"
+#include "vehicles/VehicleManager.h"
 
 namespace sv {
 
@@ -34,6 +38,47 @@ MissionInfo* NewAmbulanceMissionManager::ActiveMissionInfo() const {
 void NewAmbulanceMissionManager::SetMissionBrief(std::string_view text) {
   brief = text;
   if (UILabel* label = MissionBriefLabel.Get()) label->SetText(text);
+}
+
+VehicleData* NewAmbulanceMissionManager::Vehicle() const {
+  VehicleManager* vehicles = VehicleManager::Instance;
+  if (!vehicles) return nullptr;
+  VehicleData& vehicle = vehicles->GetActiveVehicle();
+  return vehicle.Container ? &vehicle : nullptr;
+}
+
+Transform* NewAmbulanceMissionManager::ActiveTransform() const {
+  if (GameState::For(GetScene()).IsInVehicleMode) {
+    const VehicleData* vehicle = Vehicle();
+    return vehicle ? &vehicle->Container->GetTransform() : nullptr;
+  }
+  return nullptr;
+}
+
+MissionTrigger* NewAmbulanceMissionManager::HospitalDestination() const {
+  const Transform* from = ActiveTransform();
+  MissionTrigger* best = nullptr;
+  float bestDistance = 0.0f;
+  for (const Ref<MissionTrigger>& zone : hospitalDestinations) {
+    if (!zone) continue;
+    const float d = from ? Vector3::Distance(zone->GetTransform().Position(), from->Position()) : 0.0f;
+    if (!best || d < bestDistance) best = zone.Get(), bestDistance = d;
+  }
+  return best ? best : _hospitalDestination.Get();
+}
+
+void NewAmbulanceMissionManager::SetActiveMap(int mapId) {
+  missionSets.clear();
+  hospitalDestinations.clear();
+  if (mapId >= 0 && static_cast<size_t>(mapId) < maps.size()) {
+    missionSets = maps[static_cast<size_t>(mapId)].sets;
+    hospitalDestinations = maps[static_cast<size_t>(mapId)].hospitals;
+  }
+  if (!hospitalDestinations.empty()) _hospitalDestination = hospitalDestinations.front();
+  // The other map's job must not be the next one; a new rotation starts with this map's sets.
+  preparedMission.reset();
+  setOrderBuilt = false;
+  BuildSetOrder();
 }
 
 void NewAmbulanceMissionManager::Start() { BuildSetOrder(); }
@@ -122,7 +167,12 @@ void NewAmbulanceMissionManager::CompleteMission() {
   InMission = false;
   for (const auto& component : activeMission->missionComponents)
     if (component) component->CleanUp();
+  if (IngameMessageManager* toasts = IngameMessageManager::Instance)
+    toasts->ShowMessage(
+        CompletedTexts[static_cast<size_t>(Random::Range(0, static_cast<int>(CompletedTexts.size())))], 5.0f,
+        1.0f, false);
   if (MissionController* controller = MissionController::Instance) controller->Win();
+  if (VehicleManager* vehicles = VehicleManager::Instance) vehicles->BrakeCar();
   if (GameObject* panel = PeopleSavedContainer.Get()) panel->SetActive(false);
 }
 
@@ -147,6 +197,7 @@ void NewAmbulanceMissionManager::Update() {
   if (!InMission) return;  // a jump back can run on to the end of the list
   if (MissionComponent* active = ActiveComponent()) active->UpdateComponent();
   if (!InMission) return;
+  if (const Transform* from = ActiveTransform()) UpdateCompass(*from);
   UpdatePeopleSaved();
 }
 

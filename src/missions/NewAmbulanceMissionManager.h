@@ -15,6 +15,7 @@
 
 #include "missions/AmbulanceMission.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/math/Vector3.h"
 
@@ -27,6 +28,7 @@ class MissionTrigger;
 class Transform;
 class UILabel;
 class UITweener;
+struct VehicleData;
 
 class NewAmbulanceMissionManager : public Behaviour {
  public:
@@ -43,8 +45,16 @@ class NewAmbulanceMissionManager : public Behaviour {
   Ref<UITweener> MissionBriefTween;
   Ref<GameObject> PeopleSavedContainer;
   Ref<UILabel> PeopleSavedLabel;
-  /// The hospital's drop-off zone (scene).
+  /// The hospital's drop-off zone (scene); the nearest of `hospitalDestinations` when there are several.
   Ref<MissionTrigger> _hospitalDestination;
+  /// Every hospital drop-off zone of the map in use (scene; may be empty).
+  std::vector<Ref<MissionTrigger>> hospitalDestinations;
+  /// The job sets and the hospitals of each map; index = map ID (scene). SetActiveMap takes one.
+  struct MapJobs {
+    std::vector<Ref<MissionSet>> sets;
+    std::vector<Ref<MissionTrigger>> hospitals;
+  };
+  std::vector<MapJobs> maps;
   /// Interface hidden while the player is inside an interior or busy at the patient (scene).
   std::vector<Ref<GameObject>> interiorLocked;
   /// Developer override of the next job: `debugSet`'s variant at `debugIndex`.
@@ -67,8 +77,19 @@ class NewAmbulanceMissionManager : public Behaviour {
   /// The sets in their rotating order.
   std::vector<Ref<MissionSet>> missionSetOrder;
 
+  /// The game's use-tool and interact buttons, as the flow hears them; the steps subscribe while they
+  /// wait for a press and unsubscribe when they close.
+  Event<> OnToolUsed;
+  Event<> OnInteractUsed;
+
   /// The five toasts of a completed job, one chosen at random.
   static const std::array<std::string_view, 5> CompletedTexts;
+
+  /// The active vehicle's record, or null while there is no vehicle manager or no vehicle.
+  VehicleData* Vehicle() const;
+  /// Where the player is: the active vehicle's root object while driving, else the player on foot;
+  /// null when neither exists.
+  Transform* ActiveTransform() const;
 
   AmbulanceMission* ActiveMission() const { return activeMission.get(); }
   /// activeMission[activeComponentIndex]; null without a job or past its end.
@@ -77,7 +98,11 @@ class NewAmbulanceMissionManager : public Behaviour {
   MissionInfo* ActiveMissionInfo() const;
   const std::string& MissionBrief() const { return brief; }
   void SetMissionBrief(std::string_view text);
-  MissionTrigger* HospitalDestination() const { return _hospitalDestination.Get(); }
+  /// The drop-off zone the hospital run goes to: of several, the one nearest the ambulance.
+  MissionTrigger* HospitalDestination() const;
+  /// Takes the jobs and hospitals of map `mapId` for the next jobs, in a fresh shuffled rotation. The
+  /// running job (if any) is not touched. An ID without jobs leaves none to prepare.
+  void SetActiveMap(int mapId);
 
   /// Rotates the set order by one and prepares a random job of the set that was first (or the debug
   /// override). Without any job it logs once and leaves the prepared job as it was.

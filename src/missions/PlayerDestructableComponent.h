@@ -32,6 +32,12 @@ class PlayerDestructableComponent : public MissionComponent {
   void EmergencyCloseComponent() override;
   /// Restores the object and stops waiting for it.
   void CleanUp() override;
+
+  /// The player pressed interact: the "Break" mini-game starts, and winning it breaks the object.
+  void StartDestruct();
+
+ private:
+  void StopWaiting();
 };
 
 }  // namespace sv

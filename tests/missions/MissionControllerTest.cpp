@@ -123,7 +123,19 @@ TEST(MissionController, TheCountdownLowersTheHealthByOneDurationthEachSecondAndS
     ASSERT_EQ(y.c()._missionLeftSeconds, left);
   }
   EXPECT_FALSE(y.c().IsRoutineRunning(MissionController::CountdownRoutine));
-  EXPECT_TRUE(y.c().InMission());  // the failure is the player's to confirm
+  // The failure is the player's to confirm: "Ok" loses the job with a failure toast.
+  EXPECT_TRUE(y.c().InMission());
+  ASSERT_TRUE(y.t.popups->IsOpen());
+  EXPECT_EQ(y.t.popups->TitleLabel->Text(), "Mission Failed!");
+  EXPECT_EQ(y.t.popups->BodyLabel->Text(), "The patient did not make it.");
+  EXPECT_EQ(y.t.popups->YesLabel->Text(), "Revive :ad:");
+  EXPECT_EQ(y.t.popups->NoLabel->Text(), "Ok");
+  y.t.popups->OnNoClick();
+  EXPECT_FALSE(y.c().InMission());
+  EXPECT_TRUE(y.t.Toasted("The patient did not make it."));
+  EXPECT_EQ(y.t.save->PlayerAnalytics.TotalJobsFailed, 1);
+  EXPECT_EQ(y.t.save->PlayerAnalytics.MissionsCompletedInRow, 0);
+  EXPECT_FALSE(y.t.save->PlayerAnalytics.PreviousMissionCompleted);
 }
 
 TEST(MissionController, TheCountdownReadsTheDurationAtEveryTick) {
@@ -163,6 +175,8 @@ TEST(MissionController, EachCrashWithAPatientAboardCostsAShareOfTheTimeLeft) {
     y.c().Damage();
     y.c().Damage();  // the same second: it counts once
     taken += crash.expected;
+    EXPECT_TRUE(y.t.Toasted(
+        "Avoid crashing with a patient onboard!\n[c][333333]Crashing affects the patients health!"));
     EXPECT_FLOAT_EQ(y.c()._missionDecreaseSeconds, taken) << crash.left;
     y.t.Frames(1);
     EXPECT_TRUE(y.c().ambulanceInvulnerable);
@@ -210,9 +224,12 @@ TEST(MissionController, AReviveAfterTheTimeRanOutGivesTheFullTimeAndKeepsTheStep
   y.c()._missionDecreaseSeconds = 100.0f;
   y.t.Seconds(50.0f);
   ASSERT_FALSE(y.c().IsRoutineRunning(MissionController::CountdownRoutine));
+  ASSERT_TRUE(y.t.popups->IsOpen());
   const int step = y.m().activeComponentIndex;
 
-  y.c().Revive();
+  y.t.popups->OnYesClick();  // "Revive :ad:"
+  EXPECT_TRUE(y.t.Toasted("Patient successfully revived!"));
+  EXPECT_TRUE(y.c().InMission());
   EXPECT_FLOAT_EQ(y.t.monitor.monitor->health, 1.0f);
   EXPECT_EQ(y.c()._missionDecreaseSeconds, 0.0f);
   EXPECT_EQ(y.m().activeComponentIndex, step);
@@ -225,7 +242,12 @@ TEST(MissionController, AFireFailureIsPendingOnceAndAReviveIgnoresFireForThreeSe
   y.c().StartMissionController();
   y.c().LoseFromFire();
   EXPECT_TRUE(y.c()._failedCauseOfFire);
-  y.c().Revive();
+  ASSERT_TRUE(y.t.popups->IsOpen());
+  EXPECT_EQ(y.t.popups->BodyLabel->Text(), "Avoid collisions with fire.");
+  y.t.popups->BodyLabel->SetText("seen");
+  y.c().LoseFromFire();  // pending: ignored
+  EXPECT_EQ(y.t.popups->BodyLabel->Text(), "seen");
+  y.t.popups->OnYesClick();
   y.t.Seconds(2.875f);
   EXPECT_TRUE(y.c()._failedCauseOfFire);
   y.t.Seconds(0.125f);
@@ -233,6 +255,31 @@ TEST(MissionController, AFireFailureIsPendingOnceAndAReviveIgnoresFireForThreeSe
 
   y.c().Revive();  // after a time-out
   EXPECT_FALSE(y.c()._failedCauseOfFire);
+}
+
+TEST(MissionController, AFireFailureConfirmedWithOkLosesTheJobWithoutTheFailureToast) {
+  Cycle y;
+  y.c().StartMissionController();
+  y.c().LoseFromFire();
+  y.t.popups->OnNoClick();
+  EXPECT_FALSE(y.c().InMission());
+  EXPECT_FALSE(y.t.Toasted("The patient did not make it."));
+  EXPECT_FALSE(y.c()._failedCauseOfFire);
+}
+
+TEST(MissionController, AWonJobIsCountedInTheProgressRecordAndItsStreak) {
+  Cycle y;
+  y.t.save->PlayerAnalytics.TotalJobsCompleted = 4;
+  y.t.save->PlayerAnalytics.TotalJobsFailed = 2;
+  y.c().StartMissionController();
+  EXPECT_EQ(y.c().TotalJobsCompleted, 4);
+  y.FinishJob();
+  EXPECT_EQ(y.c().TotalJobsCompleted, 5);
+  EXPECT_EQ(y.t.save->PlayerAnalytics.TotalJobsCompleted, 5);
+  EXPECT_EQ(y.t.save->PlayerAnalytics.MissionsCompletedInRow, 1);
+  EXPECT_TRUE(y.t.save->PlayerAnalytics.PreviousMissionCompleted);
+  EXPECT_EQ(y.t.save->PlayerAnalytics.TotalJobsFailed, 2);
+  EXPECT_FALSE(y.t.save->HasUnsavedChanges(SaveDataManager::SaveDataTypes::SavedData_Analytics));
 }
 
 TEST(MissionController, LosingEndsTheJobHidesItsInterfaceAndWaitsForTheNextCall) {
@@ -257,6 +304,7 @@ TEST(MissionController, LoseWithWarningAndActionActsOnlyWhileAJobRuns) {
   y.c().StartMissionController();
   y.c().LoseWithWarningAndAction("Avoid collisions with civilians.", action);
   EXPECT_EQ(actions, 1);
+  EXPECT_TRUE(y.t.Toasted("Avoid collisions with civilians."));
   EXPECT_FALSE(y.c().InMission());
   y.c().StartMissionController();
   y.c().LoseWithWarningAndAction("Avoid collisions with civilians.", nullptr);

@@ -31,7 +31,10 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIPanel.h"
 #include "platform/ui/UIRoot.h"
+#include "screens/IngameMessageManager.h"
+#include "screens/MessagePopupManager.h"
 
 namespace sv::test {
 
@@ -88,6 +91,9 @@ struct MissionTestScene {
   GameObject* uiObject = scene.CreateGameObject("UIRoot");
   UIRoot* ui = uiObject->AddComponent<UIRoot>();
   SaveDataManager* save = scene.CreateGameObject("SaveData")->AddComponent<SaveDataManager>();
+  GameObject* screens = scene.CreateGameObject("Screens");
+  MessagePopupManager* popups = screens->AddComponent<MessagePopupManager>();
+  IngameMessageManager* toasts = screens->AddComponent<IngameMessageManager>();
   NewAmbulanceMissionManager* manager =
       scene.CreateGameObject("Jobs")->AddComponent<NewAmbulanceMissionManager>();
   MissionController* controller =
@@ -100,6 +106,20 @@ struct MissionTestScene {
 
   MissionTestScene() {
     scene.AddSystem<AudioSystem>(device);
+    GameObject* dialog = scene.CreateGameObject("Dialog", &uiObject->GetTransform());
+    popups->Container = dialog;
+    popups->TitleLabel = Label("Title", dialog);
+    popups->BodyLabel = Label("Body", dialog);
+    popups->YesLabel = Label("Yes", dialog);
+    popups->NoLabel = Label("No", dialog);
+    popups->YesContainer = &popups->YesLabel->GetGameObject();
+    popups->NoContainer = &popups->NoLabel->GetGameObject();
+    popups->OkLabel = Label("Ok", dialog);
+    popups->OkContainer = &popups->OkLabel->GetGameObject();
+    dialog->SetActive(false);
+    toasts->MessageContainer =
+        scene.CreateGameObject("Toast", &uiObject->GetTransform())->AddComponent<UIPanel>();
+    toasts->MessageLabel = Label("ToastLabel", &toasts->MessageContainer->GetGameObject());
     controller->ambulanceMissionManager = manager;
     controller->MissionPromptContainer = prompt;
     controller->MissionPromptLabel = promptLabel;
@@ -110,6 +130,22 @@ struct MissionTestScene {
     controller->failedTexts = {"The patient did not make it."};
     manager->MissionBriefLabel = briefLabel;
     prompt->SetActive(false);
+  }
+
+  UILabel* Label(const std::string& name, GameObject* parent) {
+    return scene.CreateGameObject(name, &parent->GetTransform())->AddComponent<UILabel>();
+  }
+  /// Every toast shown or waiting, oldest first.
+  std::vector<std::string> Toasts() const {
+    std::vector<std::string> all;
+    if (toasts->IsShowingMessage()) all.push_back(toasts->MessageLabel->Text());
+    for (const auto& queued : toasts->QueuedMessages()) all.push_back(queued.Message);
+    return all;
+  }
+  bool Toasted(std::string_view text) const {
+    for (const std::string& t : Toasts())
+      if (t == text) return true;
+    return false;
   }
 
   /// A set holding `jobs`, each its own variant, registered with the driver.
