@@ -73,9 +73,9 @@ TEST_F(PlayerAnimationTest, ATreatmentPlaysPausesForItsMiniGameAndEndsItself) {
 
 TEST_F(PlayerAnimationTest, ATreatmentTheAnimationsLackChangesNothing) {
   LogCapture log;
-  t.Handler().TriggerAnimation("DEFIBRILLATOR");  // the shipped arms have no treatments yet
+  t.Handler().TriggerAnimation("STRETCHER");  // the stretcher is pushed, not played as a treatment
   EXPECT_FALSE(t.Handler().AnimatorEnabled());
-  EXPECT_EQ(log.Count("player: the first-person animations have no trigger \"DEFIBRILLATOR\""), 1);
+  EXPECT_EQ(log.Count("player: the first-person animations have no trigger \"STRETCHER\""), 1);
 }
 
 TEST_F(PlayerAnimationTest, ArmsAndToolsHangInFrontOfTheEyesAndTurnWithTheView) {

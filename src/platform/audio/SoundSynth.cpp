@@ -7,6 +7,7 @@
 #include "platform/audio/SynthFootsteps.h"
 #include "platform/audio/SynthSounds.h"
 #include "platform/audio/SynthTools.h"
+#include "platform/audio/SynthTrolley.h"
 #include "platform/core/Log.h"
 
 namespace sv {
@@ -59,6 +60,7 @@ const std::vector<Recipe>& Recipes() {
       {"HeartMonitorFlatline", true, [](std::uint64_t) { return synth::HeartMonitorFlatline(); }},
       {"FootstepHard", false, synth::FootstepHard}, {"FootstepGrass", false, synth::FootstepGrass},
       {"FootstepFloor", false, synth::FootstepFloor},
+      {"TrolleyLoop", true, synth::TrolleyLoop},
   };
   return recipes;
 }

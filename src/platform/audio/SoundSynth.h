@@ -6,7 +6,8 @@
 // "NotificationBeep", "MenuMusic", "EnterVehicle", "ExitVehicle", "Radio_AcceptJob1" …
 // "Radio_Random2", "Bandage", "Defibrillator", "Syringe", "AudioFeedback", "CloseDoor"), then
 // "EngineLoop", "WindLoop", "TyreSkidLoop", "HeartMonitorBeep", "HeartMonitorEmergency" and
-// "HeartMonitorFlatline", and the footsteps "FootstepHard", "FootstepGrass", "FootstepFloor".
+// "HeartMonitorFlatline", the footsteps "FootstepHard", "FootstepGrass", "FootstepFloor", and the
+// stretcher's "TrolleyLoop".
 
 #include <map>
 #include <memory>

@@ -1,0 +1,7 @@
+# Treating the patient and taking them to hospital, in the job scene with the player, the stretcher
+# and the mini-games.
+sv_test(transport_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/TreatmentTest.cpp
+  DEPS sv_missions sv_persistence sv_content)
+target_compile_definitions(transport_test PRIVATE SV_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
