@@ -8,8 +8,8 @@
 namespace sv {
 
 void NPCHandler::Awake() {
-  animator = GetGameObject().GetComponentInChildren<sv::Animator>(true);
-  audioSource = GetGameObject().GetComponentInChildren<AudioSourceComponent>(true);
+  if (!animator) animator = GetGameObject().GetComponentInChildren<sv::Animator>(true);
+  if (!audioSource) audioSource = GetGameObject().GetComponentInChildren<AudioSourceComponent>(true);
 }
 
 void NPCHandler::OnEnable() {

@@ -13,9 +13,10 @@ class AudioSourceComponent;
 
 class NPCHandler : public Behaviour {
  public:
-  /// The figure's own animator, taken on creation (this object or below; may be empty).
+  /// The figure's own animator: set by its builder, else taken on creation (this object or below; may
+  /// be empty). A figure hidden since it was built has not been created yet, so builders set it.
   Ref<sv::Animator> animator;
-  /// The figure's sound source, taken on creation (may be empty).
+  /// The figure's sound source, taken on creation unless set (may be empty).
   Ref<AudioSourceComponent> audioSource;
   /// The share of a clip the animation was started ahead by, 0..1; drawn when first shown.
   float Offset() const { return offset; }

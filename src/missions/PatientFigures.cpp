@@ -18,6 +18,7 @@ InjuredNPC* Build(Scene& scene, const PeopleLibrary& people, Transform* parent, 
   if (!figure.Root) return nullptr;
   auto* patient = figure.Root->AddComponent<InjuredNPC>();
   patient->injuredPersonIndex = personIndex;
+  patient->animator = figure.Animation;
   return patient;
 }
 }  // namespace
@@ -33,7 +34,7 @@ InjuredNPC* BuildCarried(Scene& scene, const PeopleLibrary& people, Transform* p
   if (!patient) return nullptr;
   // A lying figure's head points back along its own axis: turned round, it points ahead.
   patient->GetTransform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
-  if (Animator* figure = patient->GetGameObject().GetComponent<Animator>()) {
+  if (Animator* figure = patient->animator.Get()) {
     figure->SetBool(PeopleNames::OnStretcher, true);
     figure->Advance(0.0f);  // posed on the bed from the first frame it shows
   }

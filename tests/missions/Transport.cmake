@@ -2,6 +2,8 @@
 # and the mini-games.
 sv_test(transport_test
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/StretcherStepsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TreatmentTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WheeledStretcherTest.cpp
   DEPS sv_missions sv_persistence sv_content)
 target_compile_definitions(transport_test PRIVATE SV_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")

@@ -66,6 +66,8 @@ struct Hand {
   bool starts;
 };
 
+void PrintTo(const Hand& c, std::ostream* os) { *os << c.name; }
+
 class TreatmentHand : public ::testing::TestWithParam<Hand> {};
 
 TEST_P(TreatmentHand, PointersLeadToTheNeededToolAndOnlyItStartsTheTreatment) {
