@@ -21,7 +21,8 @@ inline constexpr int kMapJobsVersion = 1;
 
 struct MapJobSet {
   std::string Name;
-  std::vector<std::shared_ptr<const AmbulanceMission>> Jobs;
+  /// Writable until the world has bound them to the map's scene.
+  std::vector<std::shared_ptr<AmbulanceMission>> Jobs;
 };
 
 struct MapJobsLoad {

@@ -6,6 +6,7 @@
 #include "missions/AmbulanceMission.h"
 #include "missions/MissionInfo.h"
 #include "missions/NewAmbulanceMissionManager.h"
+#include "missions/RadioCall.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/core/GameObject.h"
@@ -120,9 +121,17 @@ void MissionController::ShowPrompt() {
   SetShown(MissionPromptContainer, true);
   if (UILabel* label = MissionPromptLabel.Get()) label->SetText(job->description);
   if (AudioSourceComponent* radio = MissionPromptAudioSource.Get()) {
-    radio->Source().SetClip(job->promptAudioClip);
-    if (job->promptAudioClip) radio->Source().Play();
+    radio->Source().SetClip(PromptClipFor(*job));
+    if (radio->Source().Clip()) radio->Source().Play();
   }
+}
+
+std::shared_ptr<const AudioClip> MissionController::PromptClipFor(const AmbulanceMission& job) {
+  if (job.promptAudioClip) return job.promptAudioClip;
+  auto [entry, made] = radioCalls.try_emplace(job.name);
+  if (made)
+    entry->second = MakeRadioCall(job.name, static_cast<std::uint32_t>(job.promptAudioSeed), job.description);
+  return entry->second;
 }
 
 void MissionController::ForceSetDebugMissionWaitTime(bool debug) {

@@ -8,6 +8,8 @@
 // call comes after a wait: 20 s the first time, 30 s after that and after a declined call.
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,7 @@
 namespace sv {
 
 class AmbulanceMission;
+class AudioClip;
 class AudioSourceComponent;
 class GameObject;
 class HeartRateMonitor;
@@ -139,6 +142,9 @@ class MissionController : public Behaviour {
   void FinishMission(bool win);
   /// The duration the countdown reads: the running job's, or 0 without one.
   float MissionDuration() const;
+  /// The radio clip of a job's prompt: its own when the world gave it one, else its synthesised call
+  /// (made on the first prompt and kept).
+  std::shared_ptr<const AudioClip> PromptClipFor(const AmbulanceMission& job);
 
   // Routines, started and stopped by these names.
   static constexpr std::string_view WaitRoutine = "WaitForNewMissionTimer";
@@ -163,6 +169,8 @@ class MissionController : public Behaviour {
   void SetCompletedJobs(int count);
   void ShowJobInterface(bool shown) const;
   Routine HoldFireFailure(float seconds);
+
+  std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> radioCalls;
 };
 
 }  // namespace sv

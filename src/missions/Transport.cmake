@@ -4,9 +4,7 @@ target_sources(sv_missions PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BackdoorDestination.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HealPerson.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HospitalDestination.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/InjuredNPC.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LoadOntoStretcher.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/NPCHandler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PatientFigures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PatientTransport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StretcherCollisionDetector.cpp

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "MissionTestScene.h"
+#include "platform/audio/AudioClip.h"
 
 namespace sv::test {
 namespace {
@@ -62,6 +63,11 @@ TEST(MissionController, TheFirstCallComes20SecondsAfterTheFirstJobAndEveryLaterO
   EXPECT_FLOAT_EQ(y.SecondsUntilPrompt(60.0f), 20.0f);
   EXPECT_EQ(y.t.promptLabel->Text(), "Call for walk");
   EXPECT_EQ(y.m().preparedMission, y.job);
+  // The call comes over the radio.
+  const AudioSource& radio = y.c().MissionPromptAudioSource->Source();
+  ASSERT_TRUE(radio.Clip());
+  EXPECT_EQ(radio.Clip()->Name(), "RadioCall walk");
+  EXPECT_TRUE(radio.IsPlaying());
 
   y.c().OnMissionDecline();
   EXPECT_FALSE(y.PromptShown());

@@ -25,6 +25,7 @@
 #include "persistence/SaveDataManager.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSourceComponent.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/Scene.h"
@@ -123,6 +124,7 @@ struct MissionTestScene {
     controller->ambulanceMissionManager = manager;
     controller->MissionPromptContainer = prompt;
     controller->MissionPromptLabel = promptLabel;
+    controller->MissionPromptAudioSource = prompt->AddComponent<AudioSourceComponent>();
     controller->heartRateMonitorMainObj = monitor.container;
     controller->missionHeartRateMonitor = monitor.monitor;
     controller->missionHeartRateBpmLabel = monitor.bpmLabel;
