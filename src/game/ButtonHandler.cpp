@@ -8,6 +8,7 @@
 #include "game/SensitivityBarHandler.h"
 #include "input/AccelerometerManager.h"
 #include "input/InputManager.h"
+#include "medical/HeartRateMonitor.h"
 #include "missions/MissionController.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/core/Log.h"
@@ -138,7 +139,7 @@ void ToggleDoors(ButtonHandler&) {
 void ToggleMuteHeartrateMonitor(ButtonHandler&) {
   if (SaveDataManager* save = SaveDataManager::Instance)
     save->SetHeartrateSoundEnabled(!save->PlayerSettings.HeartrateSoundEnabled);
-  // HeartrateMonitor::RefreshSoundAndIcon() joins here once the heart-rate monitor exists.
+  if (HeartRateMonitor* monitor = HeartRateMonitor::instance) monitor->UpdateSoundState();
 }
 
 void NoAction(ButtonHandler&) {}

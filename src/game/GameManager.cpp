@@ -6,8 +6,10 @@
 #include "input/AccelerometerManager.h"
 #include "input/InputManager.h"
 #include "input/TouchJoystick.h"
+#include "medical/QTEManager.h"
 #include "missions/MissionController.h"
 #include "missions/NewAmbulanceMissionManager.h"
+#include "missions/WheeledStretcher.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Log.h"
@@ -123,6 +125,27 @@ void GameManager::ListenToSubsystems() {
   }
   if (MissionController* jobs = MissionController::Instance)
     subscriptions.Add(*jobs, jobs->MissionAccepted, this, &GameManager::OnMissionAccepted);
+  if (WheeledStretcher* stretcher = WheeledStretcher::Instance) {
+    subscriptions.Add(*stretcher, stretcher->LoadedIntoAmbulance, this, &GameManager::OnPatientLoadedIntoAmbulance);
+    subscriptions.Add(*stretcher, stretcher->StowedAway, this, &GameManager::OnStretcherStowedAway);
+  }
+  ShowMiniGamePrompts();
+}
+
+// The patient is inside: the stretcher is put down and the player is back at the wheel.
+void GameManager::OnPatientLoadedIntoAmbulance() {
+  SelectToolByType(FPSToolType::NONE);
+  SetVehicleMode(true);
+}
+
+// The job that used the stretcher is over: the hands are empty again.
+void GameManager::OnStretcherStowedAway() { SelectToolByType(FPSToolType::NONE); }
+
+void GameManager::ShowMiniGamePrompts() const {
+  QTEManager* qte = QTEManager::Instance;
+  if (!qte || !InputManager::Instance) return;
+  MiniGameInput::PromptKeys keys = MiniGameInput::PromptsFor(*InputManager::Instance);
+  qte->SetPromptKeys(std::move(keys.Confirm), std::move(keys.Move));
 }
 
 // An accepted call puts the player back behind the wheel.
@@ -163,6 +186,7 @@ void GameManager::OnControllerActiveChanged(bool isActive) {
     SetControllerUIMode();
   else
     SetTouchUIMode();
+  ShowMiniGamePrompts();
 }
 
 // ---- pause, mute, back screen ----------------------------------------------------------------
@@ -220,6 +244,7 @@ void GameManager::Update() {
   TimeSincePaused += dt;
   InputManager* input = InputManager::Instance;
   if (!input) return;
+  if (QTEManager* qte = QTEManager::Instance) qte->SetInputs(miniGameInput.Read(*input));
   // The busy flag is checked first: asking for the key uses the press up, and the controller prompt
   // that set the flag wants it.
   if (!IsBackButtonBusy && input->GetBackscreenKey()) OnBackKey();
@@ -350,7 +375,7 @@ void GameManager::CleanupLevel() {
   if (NewAmbulanceMissionManager* jobs = JobDriver()) jobs->Lose();
   if (MissionController* calls = MissionController::Instance) calls->FinishMission(false);
   ReleaseTouchControls();
-  // QTEManager::FailQTE() joins here once the medical mini-games exist.
+  if (QTEManager* qte = QTEManager::Instance) qte->FailQTE();
 }
 
 void GameManager::SeamlessTeleport(Vector3 MovementAmount) {
@@ -428,10 +453,16 @@ void GameManager::HandleTuchingPeople() {
 // ---- tools -----------------------------------------------------------------------------------
 
 void GameManager::SelectToolByType(FPSToolType toolType) {
-  // The stretcher's "a person lies on it" check (the "Person still on stretcher!" popup with "Walk up
-  // to the rear doors of your ambulance to load the injured person!") joins here once the stretcher
-  // exists; PlayerHandler::AnimatorEnabled's check joins here once the on-foot player exists.
+  const WheeledStretcher* stretcher = WheeledStretcher::Instance;
+  if (SelectedTool() == FPSToolType::STRETCHER && stretcher && stretcher->isHumanActiveOnStretcher) {
+    if (MessagePopupManager::Instance)
+      MessagePopupManager::Instance->ShowMessage(
+          "Person still on stretcher!", "Walk up to the rear doors of your ambulance to load the injured person!");
+    return;
+  }
+  // PlayerHandler::AnimatorEnabled's check joins here once the on-foot player exists.
   Hands.SelectToolByType(toolType);
+  State().SelectedTool = toolType;
 }
 
 // ---- control method and layout ---------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include "game/FPSTool.h"
 #include "game/HudLayout.h"
+#include "game/MiniGameInput.h"
 #include "game/PlayerTools.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -178,7 +179,12 @@ class GameManager : public Behaviour {
   void OnControllerActiveChanged(bool isActive);
   void OnMissionAccepted();
   void OnCrashedWithPatient();
+  void OnPatientLoadedIntoAmbulance();
+  void OnStretcherStowedAway();
+  /// The mini-game panels show the keys of the device in use.
+  void ShowMiniGamePrompts() const;
 
+  MiniGameInput miniGameInput;
   bool isMuted = false;
   bool isBackscreenOpen = false;
   bool peopleHitTriggered = false;

@@ -41,11 +41,10 @@ InjuredNPC* BuildCarried(Scene& scene, const PeopleLibrary& people, Transform* p
   return patient;
 }
 
-std::vector<VehicleManager::PatientLook> VehicleLooks(const PeopleLibrary& people, int count) {
+std::vector<VehicleManager::PatientLook> VehicleLooks(std::shared_ptr<const PeopleLibrary> people, int count) {
   std::vector<VehicleManager::PatientLook> looks;
-  const PeopleLibrary* library = &people;
   for (int index = 0; index < count; ++index)
-    looks.push_back({index, [library, index](Scene& scene, Transform* parent) -> GameObject* {
+    looks.push_back({index, [library = people, index](Scene& scene, Transform* parent) -> GameObject* {
                        InjuredNPC* patient = BuildCarried(scene, *library, parent, index);
                        return patient ? &patient->GetGameObject() : nullptr;
                      }});

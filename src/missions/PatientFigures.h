@@ -3,6 +3,7 @@
 // the stretcher, and the copies the vehicles show inside. Each carries an InjuredNPC with the patient's
 // person index, so the figures of one patient find each other.
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -26,9 +27,8 @@ InjuredNPC* BuildLying(Scene& scene, const PeopleLibrary& people, Transform* par
 /// ("OnStretcher") with the head towards the parent's +z, on the parent's origin. Null as above.
 InjuredNPC* BuildCarried(Scene& scene, const PeopleLibrary& people, Transform* parent, int personIndex,
                          std::string_view look = {});
-/// The copies the vehicles lay inside, one for each person index below `count`. `people` must outlive
-/// the vehicles that use them.
-std::vector<VehicleManager::PatientLook> VehicleLooks(const PeopleLibrary& people, int count);
+/// The copies the vehicles lay inside, one for each person index below `count`; they keep `people`.
+std::vector<VehicleManager::PatientLook> VehicleLooks(std::shared_ptr<const PeopleLibrary> people, int count);
 
 }  // namespace PatientFigures
 }  // namespace sv

@@ -154,7 +154,9 @@ struct TransportTestScene : MissionTestScene {
     GameObject* managers = scene.CreateGameObject("Vehicles");
     managers->SetActive(false);
     vehicles = managers->AddComponent<VehicleManager>();
-    vehicles->PatientLooks = PatientFigures::VehicleLooks(GamePeople(), 2);
+    // The test program keeps the people for its whole run.
+    vehicles->PatientLooks = PatientFigures::VehicleLooks(
+        std::shared_ptr<const PeopleLibrary>(&GamePeople(), [](const PeopleLibrary*) {}), 2);
     GameObject* car = scene.CreateGameObject("Ambulance");
     car->GetTransform().SetPosition({0.0f, 0.0f, -6.0f});
     ambulance = car->AddComponent<VehicleHandler>();
