@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "input/ButtonMapping.h"
+#include "people/PeopleLibrary.h"
 #include "vehicles/VehicleRoster.h"
 #include "world/CityLayout.h"
 #include "world/WorldContent.h"
@@ -20,6 +21,8 @@ struct GameContent {
   std::vector<VehicleRosterEntry> Roster;
   /// The town of each map, in the maps' order.
   std::vector<CityLayout> Cities;
+  /// The people's looks and animations (content/people.json, content/anim/).
+  std::optional<PeopleLibrary> People;
 
   /// Reads every file below `contentDir`. The first fault gives no content and sets `error`
   /// ("content: <file>: <place>: <what>").
