@@ -17,6 +17,8 @@
 #include "platform/core/Transform.h"
 #include "platform/services/DeviceServices.h"
 #include "player/CameraManager.h"
+#include "player/InteriorController.h"
+#include "player/PlayerHandler.h"
 #include "screens/IngameMessageManager.h"
 #include "screens/MessagePopupManager.h"
 #include "screens/ScreenManager.h"
@@ -242,6 +244,7 @@ void GameManager::Update() {
   const float dt = Time::DeltaTime();
   if (IsTopmost(ScreenType::Ingame)) TimeSinceLevelEnter += dt;
   TimeSincePaused += dt;
+  if (PlayerHandler* player = Player.Get()) player->RotationSensitivity = RotationSensitivity;
   InputManager* input = InputManager::Instance;
   if (!input) return;
   if (QTEManager* qte = QTEManager::Instance) qte->SetInputs(miniGameInput.Read(*input));
@@ -389,17 +392,27 @@ void GameManager::SeamlessTeleport(Vector3 MovementAmount) {
 // ---- driving and walking ---------------------------------------------------------------------
 
 void GameManager::SetVehicleMode(bool WantVehicleMode) {
-  // PlayerHandler::BlockMovement = false joins here once the on-foot player exists. So does the door
-  // check: getting out asks PlayerHandler::CanSpawnAtPosition at the active vehicle's ExitTransform,
-  // and a blocked door shows the toast "Driver door blocked! Cannot get out of vehicle here." (5 s,
-  // 1 s fade, not forced) and changes nothing else.
+  PlayerHandler* player = Player.Get();
+  if (player) player->BlockMovement = false;
+  VehicleManager* vehicles = VehicleManager::Instance;
+  const Transform* exit = vehicles ? vehicles->GetActiveVehicle().ExitTransform.Get() : nullptr;
+  if (!WantVehicleMode && player && exit && !player->CanSpawnAtPosition(exit->Position())) {
+    if (IngameMessageManager::Instance)
+      IngameMessageManager::Instance->ShowMessage("Driver door blocked! Cannot get out of vehicle here.",
+                                                  5.0f, 1.0f, false);
+    return;
+  }
   State().IsInVehicleMode = WantVehicleMode;
   Hud.ShowVehicleMode(WantVehicleMode);
   SetCameraMode(WantVehicleMode ? CameraMode::IngameDriving : CameraMode::IngameWalking);
-  // PlayerHandler::SetSpawnPosition(ExitTransform) and the player object's activation (walking only)
-  // join here once the on-foot player exists.
+  if (player) {
+    // Called back to the wheel from inside a building: out through its door first.
+    if (InteriorController* inside = player->interior.Get(); inside && WantVehicleMode)
+      inside->ExitInterior(*player);
+    if (exit) player->SetSpawnPosition(exit->Position(), exit->Forward());
+    player->GetGameObject().SetActive(!WantVehicleMode);
+  }
   if (WantVehicleMode) SelectToolByType(FPSToolType::NONE);
-  VehicleManager* vehicles = VehicleManager::Instance;
   if (vehicles) vehicles->ApplyVehicleMode(WantVehicleMode);
   // The traffic's monitoring of the player's camera (TrafficLaneManagerRuntime::Add/
   // RemoveMonitoredTransform) joins here once it exists.
@@ -412,8 +425,12 @@ void GameManager::SetVehicleMode(bool WantVehicleMode) {
     PlaySoundAt(SoundManager::SoundList::EnterVehicle, container ? &container->GetTransform() : nullptr);
   } else if (vehicles) {
     vehicles->BrakeCar();
-    // The player stands at the exit point once out, so that is where the door sounds.
-    PlaySoundAt(SoundManager::SoundList::ExitVehicle, vehicles->GetActiveVehicle().ExitTransform.Get());
+    // Heard where the player now stands: at the head.
+    if (SoundManager::Instance && player)
+      SoundManager::Instance->PlaySound(SoundManager::SoundList::ExitVehicle, player->GetCameraPosition(),
+                                        1.0f, 1.0f, false);
+    else
+      PlaySoundAt(SoundManager::SoundList::ExitVehicle, exit);
   }
   if (InputManager* input = InputManager::Instance) {
     // The pedal still held from before the switch must not drive the vehicle or the player on.
@@ -460,7 +477,7 @@ void GameManager::SelectToolByType(FPSToolType toolType) {
           "Person still on stretcher!", "Walk up to the rear doors of your ambulance to load the injured person!");
     return;
   }
-  // PlayerHandler::AnimatorEnabled's check joins here once the on-foot player exists.
+  if (const PlayerHandler* player = Player.Get(); player && player->AnimatorEnabled()) return;
   Hands.SelectToolByType(toolType);
   State().SelectedTool = toolType;
 }

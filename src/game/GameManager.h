@@ -24,6 +24,7 @@
 namespace sv {
 
 class AudioMixer;
+class PlayerHandler;
 
 class GameManager : public Behaviour {
  public:
@@ -56,6 +57,8 @@ class GameManager : public Behaviour {
   float RotationSensitivity = 50.0f;
   /// A model shown with the main menu, hidden at the end of every level entry (scene).
   Ref<GameObject> DoctorMenuModel;
+  /// The player on foot: active exactly while walking (scene).
+  Ref<PlayerHandler> Player;
   /// Raised by UseTool and UseInteract; mission steps subscribe while they run.
   Event<> OnToolUsed;
   Event<> OnInteractUsed;

@@ -21,8 +21,10 @@ namespace {
 
 // The rim's tube, the column's rake from the vertical and the palm's centre on the hand bone.
 constexpr float kRimTube = 0.018f;
-constexpr float kColumnRakeDegrees = 20.0f;
+constexpr float kColumnRakeDegrees = 5.0f;
 const Vector3 kPalmOnHand{0.0f, -0.07f, 0.0f};
+// Between the eyes on the head bone (the figure's eye boxes).
+const Vector3 kEyesOnHead{0.0f, 0.19f, 0.12f};
 
 // A ring of `radius` in the xy plane with a round tube, facing out.
 std::shared_ptr<Mesh> Torus(float radius, float tube, int segments, int sides) {
@@ -81,11 +83,15 @@ void DressWheel(Scene& scene, Transform& wheel, float radius) {
 
 }  // namespace
 
-DriverSeat BuildDriverSeat(Scene& scene, Transform& seat, const PeopleLibrary& people,
-                           std::string_view look) {
+DriverSeat BuildDriverSeat(Scene& scene, Transform& seat, const PeopleLibrary& people, std::string_view look,
+                           std::optional<Vector3> eyes) {
   DriverSeat out;
   out.Driver = people.Build(scene, &seat, "DriverFigure", look, PeopleNames::DriverController);
   if (!out.Driver.Root) return out;
+  if (const Transform* head = out.Driver.Bones->Bone(HumanBones::Head); head && eyes) {
+    Transform& root = out.Driver.Root->GetTransform();
+    root.SetPosition(root.Position() + *eyes - head->TransformPoint(kEyesOnHead));
+  }
   const Transform* left = out.Driver.Bones->Bone(HumanBones::HandL);
   const Transform* right = out.Driver.Bones->Bone(HumanBones::HandR);
   if (!left || !right) return out;

@@ -3,9 +3,11 @@
 // spokes, hub and column) whose rim runs through both of the figure's palms, turning with the vehicle's
 // steering. The figure's DriveyTootToot keeps the hands on the rim as it turns.
 
+#include <optional>
 #include <string_view>
 
 #include "people/FigureBuilder.h"
+#include "platform/math/Vector3.h"
 
 namespace sv {
 
@@ -26,9 +28,11 @@ struct DriverSeat {
   float RimRadius = 0.0f;
 };
 
-/// Builds the driver under `seat`: the figure's root (its feet on the cab floor) at `seat`'s origin facing
-/// its +z, wearing `look`. Call while building the vehicle, below the object that carries its
-/// VehicleController (the wheel finds it when it first wakes).
-DriverSeat BuildDriverSeat(Scene& scene, Transform& seat, const PeopleLibrary& people, std::string_view look);
+/// Builds the driver under `seat`, facing its +z, wearing `look`: with `eyes` (world, metres), seated so
+/// the figure's eyes are there; without, its root (the feet on the cab floor) at `seat`'s origin. Call while
+/// building the vehicle, below the object that carries its VehicleController (the wheel finds it when it
+/// first wakes).
+DriverSeat BuildDriverSeat(Scene& scene, Transform& seat, const PeopleLibrary& people, std::string_view look,
+                           std::optional<Vector3> eyes = std::nullopt);
 
 }  // namespace sv

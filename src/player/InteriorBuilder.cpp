@@ -78,8 +78,12 @@ void Furnish(Rooms& rooms, Transform& room) {
   floor->pattern = Material::Pattern::Stripes;
   floor->patternColor = {0.47f, 0.32f, 0.2f, 1.0f};
   floor->patternScale = 24.0f;
+  floor->emissive = {0.12f, 0.08f, 0.05f, 1.0f};
+  // Lit from within: the sun reaches no wall of a closed room, so the paint carries some glow of its own.
   const auto walls = Material::Flat({0.86f, 0.82f, 0.72f, 1.0f});
+  walls->emissive = {0.34f, 0.32f, 0.27f, 1.0f};
   const auto ceiling = Material::Flat({0.93f, 0.93f, 0.9f, 1.0f});
+  ceiling->emissive = {0.4f, 0.4f, 0.38f, 1.0f};
   const auto wood = Material::Flat({0.38f, 0.24f, 0.14f, 1.0f});
   const auto goods = Material::Flat({0.2f, 0.42f, 0.62f, 1.0f});
 

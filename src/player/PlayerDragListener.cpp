@@ -1,11 +1,12 @@
 #include "player/PlayerDragListener.h"
 
-#include "screens/ScreenManager.h"
+#include "input/InputManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIWidget.h"
 #include "player/CameraManager.h"
 #include "player/PlayerHandler.h"
+#include "screens/ScreenManager.h"
 
 namespace sv {
 
@@ -51,6 +52,14 @@ void PlayerDragListener::OnDoubleClick() {
 
 void PlayerDragListener::OnScroll(float delta) {
   if (CameraManager* camera = CameraManager::Instance) camera->MoveZoomDelta(delta / 10.0f);
+}
+
+void PlayerDragListener::Update() {
+  InputManager* input = InputManager::Instance;
+  if (!input) return;
+  // The pad reads y down; looking up is pushing up.
+  ApplyLookStick({input->GetControllerInputValue(ControlId::RightAnalogHorizontal),
+                  -input->GetControllerInputValue(ControlId::RightAnalogVertical)});
 }
 
 void PlayerDragListener::ApplyLookStick(Vector2 stick) {

@@ -24,15 +24,17 @@ class PlayerDragListener : public Behaviour, public IPointerHandler {
   /// The walker; the player is walking while its object is active (scene).
   Ref<PlayerHandler> Player;
 
-  /// This frame's look stick, each axis −1..1 (x right, y up): the right stick, or the look keys. The
-  /// game flow calls it once a frame while a pad or keyboard is in use; nothing happens unless the
-  /// in-game screen is topmost.
+  /// One frame of the look stick, each axis −1..1 (x right, y up). Called every frame with the pad's
+  /// right stick; nothing happens unless the in-game screen is topmost.
   void ApplyLookStick(Vector2 stick);
 
   void OnDrag(Vector2 deltaPixels) override;
   void OnDragEnd() override { LastFramePinch = false; }
   void OnDoubleClick() override;
   void OnScroll(float delta) override;
+
+ protected:
+  void Update() override;
 
  private:
   bool IsWalking() const;

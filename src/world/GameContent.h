@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "input/ButtonMapping.h"
+#include "people/PeopleLibrary.h"
 #include "vehicles/VehicleRoster.h"
 #include "maps/CityLayoutFile.h"
 #include "maps/MapPlaces.h"
@@ -26,6 +27,8 @@ struct GameContent {
   /// The streets and the named places of each map, in the maps' order.
   std::vector<RoadGraph> Roads;
   std::vector<MapPlaces> Places;
+  /// The people's looks and animations (content/people.json, content/anim/).
+  std::optional<PeopleLibrary> People;
 
   /// Reads every file below `contentDir`. The first fault gives no content and sets `error`
   /// ("content: <file>: <place>: <what>").

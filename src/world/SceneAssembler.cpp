@@ -31,6 +31,7 @@
 #include "vehicles/WaterDetectionHandler.h"
 #include "world/CityBuilder.h"
 #include "world/InterfaceBinder.h"
+#include "world/OnFootAssembly.h"
 #include "world/VehicleModel.h"
 
 namespace sv {
@@ -86,7 +87,7 @@ GameManager* WireGameManager(GameObject& managers, const InterfaceBinder& b, con
 
   for (GameObject* map : maps.Roots) game->MapObjects.emplace_back(map);
   for (Transform* spawn : maps.Spawns) game->SpawnPositions.emplace_back(spawn);
-  // The on-foot player, the tools and the menu model join once the player and the models are built here.
+  // The menu model joins once the models are built here.
   return game;
 }
 
@@ -186,6 +187,7 @@ Maps BuildMaps(Scene& scene, const GameContent& content) {
     maps.Roots.push_back(map);
     maps.Spawns.push_back(&spawn->GetTransform());
   }
+  BuildMapInteriors(scene, content.World.maps, content.Cities, maps);
   return maps;
 }
 
@@ -203,6 +205,9 @@ void AssembleManagers(Scene& scene, GameContent& content, const InterfaceBinder&
   world.Managers->AddComponent<AccelerometerManager>();
   WireDriving(scene, *world.Managers, content.Roster, services, *world.MainCamera->GetComponent<Camera>(), b,
               world);
+  if (content.People) SeatDrivers(scene, *content.People, content.Roster, *world.Vehicles);
+  AssembleOnFootPlayer(scene, content.People ? &*content.People : nullptr, services.Synth, b,
+                       *world.Managers->GetComponent<GameManager>(), *world.Camera);
   world.Sound->GetGameObject().SetActive(true);
   world.Managers->SetActive(true);
 }
