@@ -4,6 +4,7 @@
 #include "missions/MissionTrigger.h"
 #include "missions/NewAmbulanceMissionManager.h"
 #include "platform/core/GameObject.h"
+#include "state/GameState.h"
 
 namespace sv {
 
@@ -16,6 +17,10 @@ void BaseFPSDesinationComponent::StartComponent(NewAmbulanceMissionManager* mana
 }
 
 void BaseFPSDesinationComponent::UpdateComponent() {
+  // Still behind the wheel: the hint points at the get-out button.
+  if (missionManager)
+    MissionController::ShowPointers(GameState::For(missionManager->GetScene()).IsInVehicleMode ? "out"
+                                                                                               : "none");
   const MissionTrigger* zone = destination.Get();
   if (zone && zone->triggered) {
     TriggerNextComponent();

@@ -121,8 +121,9 @@ void NewAmbulanceMissionManager::StartMission() {
   if (!preparedMission) PrepareMission();
   if (!preparedMission) return;
   InMission = true;
-  activeMission = std::make_unique<AmbulanceMission>(*preparedMission);
+  // The old job's conditions go first: they point into its steps.
   conditionStack.clear();
+  activeMission = std::make_unique<AmbulanceMission>(*preparedMission);
   PeopleSaved = 0;
   activeComponentIndex = 0;
   MoveToComponent(false, 0);

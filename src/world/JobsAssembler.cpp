@@ -19,6 +19,8 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/TweenScale.h"
 #include "platform/ui/UILabel.h"
+#include "vehicles/CollisionDetector.h"
+#include "vehicles/VehicleManager.h"
 #include "world/GameWorld.h"
 #include "world/InterfaceBinder.h"
 #include "world/JobScene.h"
@@ -139,7 +141,12 @@ void BindJobInterface(const InterfaceBinder& b, MissionController& calls, NewAmb
 }  // namespace
 
 GameObject* AssembleJobs(Scene& scene, const std::filesystem::path& contentDir, const WorldContent& content,
-                         const InterfaceBinder& binder, const Maps& maps, const GameServices& services) {
+                         const InterfaceBinder& binder, const Maps& maps, const GameServices& services,
+                         const GameWorld& world) {
+  if (world.Vehicles)
+    for (VehicleData& vehicle : world.Vehicles->Vehicles)
+      if (GameObject* body = vehicle.Container.Get(); body && !body->GetComponent<CollisionDetector>())
+        body->AddComponent<CollisionDetector>();
   GameObject* root = scene.CreateGameObject("MissionController");
   root->SetActive(false);
   auto* driver = root->AddComponent<NewAmbulanceMissionManager>();

@@ -22,7 +22,7 @@
 #include "vehicles/VehicleHandler.h"
 #include "vehicles/VehicleManager.h"
 #include "vehicles/VehicleRoster.h"
-#include "world/CityLayout.h"
+#include "maps/CityLayout.h"
 #include "world/DriverCab.h"
 #include "world/InterfaceBinder.h"
 #include "world/SceneAssembler.h"

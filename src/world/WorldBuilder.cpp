@@ -36,7 +36,7 @@ std::optional<GameWorld> BuildGame(Scene& scene, const std::filesystem::path& co
   world.Root = binder.Root();
   world.Events = binder.Events();
   AssembleManagers(scene, *content, binder, maps, services, world);
-  AssembleJobs(scene, contentDir, content->World, binder, maps, services)->SetActive(true);
+  AssembleJobs(scene, contentDir, content->World, binder, maps, services, world)->SetActive(true);
   AssembleTransport(scene, contentDir, binder, services, world);
   binder.RootObject()->SetActive(true);
 
