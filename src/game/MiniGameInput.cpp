@@ -32,7 +32,8 @@ QTEInputs MiniGameInput::Read(InputManager& input) {
     const float crossX = input.GetControllerInputValue(C::DpadRight) - input.GetControllerInputValue(C::DpadLeft);
     const float crossY = input.GetControllerInputValue(C::DpadUp) - input.GetControllerInputValue(C::DpadDown);
     move.x = Stronger(move.x, Stronger(crossX, input.GetControllerInputValue(C::LeftAnalogHorizontal)));
-    move.y = Stronger(move.y, Stronger(crossY, input.GetControllerInputValue(C::LeftAnalogVertical)));
+    // The stick reads negative pushed up.
+    move.y = Stronger(move.y, Stronger(crossY, -input.GetControllerInputValue(C::LeftAnalogVertical)));
   }
   out.Move = {std::clamp(move.x, -1.0f, 1.0f), std::clamp(move.y, -1.0f, 1.0f)};
   return out;

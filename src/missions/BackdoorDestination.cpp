@@ -28,9 +28,6 @@ void BackdoorDestination::StartComponent(NewAmbulanceMissionManager* manager) {
     if (Transform* doors = vehicles->GetActiveVehicle().Destination.Get())
       destination = doors->GetGameObject().GetComponent<MissionTrigger>();
   BaseFPSDesinationComponent::StartComponent(manager);
-  // The rear-door zone waits for the player on foot.
-  if (MissionTrigger* zone = destination.Get())
-    if (const PlayerHandler* player = PatientTransport::Player(*manager)) zone->searchBody = player->SelfRigidbody;
   manager->SetMissionBrief(
       "Bring the patient back to the ambulance.\n[c][333333]Ready to be transported to the hospital.");
   SetRearDoors(true);

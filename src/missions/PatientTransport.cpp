@@ -14,9 +14,7 @@
 
 namespace sv::PatientTransport {
 
-PlayerHandler* Player(const NewAmbulanceMissionManager& manager) {
-  return manager.GetScene().FindObjectOfType<PlayerHandler>(true);
-}
+PlayerHandler* Player(const NewAmbulanceMissionManager& manager) { return manager.Player(); }
 
 VehicleHandler* ActiveVehicle() {
   VehicleManager* vehicles = VehicleManager::Instance;

@@ -16,7 +16,7 @@ class VehicleHandler;
 
 namespace PatientTransport {
 
-/// The player on foot of the job's scene (active or not), or null.
+/// The player on foot (active or not), or null.
 PlayerHandler* Player(const NewAmbulanceMissionManager& manager);
 /// The behaviour of the active vehicle (its rear doors and the patient inside), or null.
 VehicleHandler* ActiveVehicle();

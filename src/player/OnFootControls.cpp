@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "input/InputManager.h"
+#include "medical/QTEManager.h"
 #include "platform/math/Mathf.h"
 #include "player/PlayerHandler.h"
 
@@ -12,6 +13,11 @@ void OnFootControls::FixedUpdate() {
   InputManager* input = InputManager::Instance;
   PlayerHandler* player = Player.Get();
   if (!input || !player) return;
+  // While a mini-game runs, its handles take the arrows and the stick: the player stands still.
+  if (const QTEManager* games = QTEManager::Instance; games && games->ActiveQTE()) {
+    player->SetInput({});
+    return;
+  }
   using Movement = InputManager::MovementType;
   float forward = input->GetAcceleration(Movement::Movement);
   // The pad's left stick walks too: pushed forward it reads negative.

@@ -8,6 +8,7 @@
 #include "medical/QTEPanels.h"
 #include "missions/MissionController.h"
 #include "missions/MissionTrigger.h"
+#include "missions/NewAmbulanceMissionManager.h"
 #include "missions/PatientFigures.h"
 #include "missions/WheeledStretcher.h"
 #include "missions/WheeledStretcherBuilder.h"
@@ -16,7 +17,6 @@
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
-#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/UISprite.h"
@@ -35,15 +35,6 @@ namespace {
 
 /// Room behind the rear doors for the player to walk into, metres.
 constexpr Vector3 kRearDoorZone{2.6f, 2.2f, 2.4f};
-
-std::shared_ptr<const PeopleLibrary> LoadPeople(const std::filesystem::path& contentDir) {
-  PeopleLibraryLoad load = PeopleLibrary::Load(contentDir);
-  if (!load.Ok()) {
-    Log::Error("missions: " + load.Error + "; patients are not shown on the stretcher or in the vehicles");
-    return nullptr;
-  }
-  return std::make_shared<const PeopleLibrary>(std::move(*load.Library));
-}
 
 /// The mini-games play over the in-game screen, their sounds at the player's head.
 void BuildMiniGames(Scene& scene, const InterfaceBinder& binder, const PlayerHandler* player,
@@ -94,23 +85,27 @@ void EquipVehicle(VehicleData& vehicle) {
 
 }  // namespace
 
-void AssembleTransport(Scene& scene, const std::filesystem::path& contentDir, const InterfaceBinder& binder,
+void AssembleTransport(Scene& scene, const PeopleLibrary* people, const InterfaceBinder& binder,
                        const GameServices& services, GameWorld& world) {
-  const std::shared_ptr<const PeopleLibrary> people = LoadPeople(contentDir);
   PlayerHandler* player = scene.FindObjectOfType<PlayerHandler>(true);
+  if (MissionController* jobs = MissionController::Instance)
+    if (NewAmbulanceMissionManager* driver = jobs->ambulanceMissionManager.Get()) driver->player = player;
   BuildMiniGames(scene, binder, player, world);
   BindMonitorMute();
   GameState::For(scene).ToolsPanel = binder.OneObject("GameManager.ToolsPanel");
 
   if (player && player->Stretcher) {
     WheeledStretcher* stretcher =
-        EquipWheeledStretcher(player->Stretcher->GetGameObject(), people.get(), services.Synth, kCarriedPatients);
+        EquipWheeledStretcher(player->Stretcher->GetGameObject(), people, services.Synth, kCarriedPatients);
     if (AudioSourceComponent* rolling = stretcher->trolleyAudio.Get())
       rolling->Source().SetMixerGroup(services.Mixer);
   }
   if (VehicleManager* vehicles = world.Vehicles) {
     for (VehicleData& vehicle : vehicles->Vehicles) EquipVehicle(vehicle);
-    if (people) vehicles->PatientLooks = PatientFigures::VehicleLooks(people, kCarriedPatients);
+    // The vehicles lay a patient inside whenever one is loaded, long after the content is gone.
+    if (people)
+      vehicles->PatientLooks =
+          PatientFigures::VehicleLooks(std::make_shared<const PeopleLibrary>(*people), kCarriedPatients);
   }
 }
 

@@ -7,3 +7,9 @@ sv_test(transport_test
     ${CMAKE_CURRENT_LIST_DIR}/WheeledStretcherTest.cpp
   DEPS sv_missions sv_persistence sv_content)
 target_compile_definitions(transport_test PRIVATE SV_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+
+# One accident job played through the whole game with the keyboard and the mouse.
+sv_test(transport_game_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/AccidentJobInGameTest.cpp
+  DEPS sv_world)

@@ -81,6 +81,7 @@ struct TransportTestScene : MissionTestScene {
     player = BuildOnFootPlayer(scene, &GamePeople(), nullptr);
     player.Root->SetActive(true);
     Player().SetSpawnPosition({0.0f, PlayerHandler::EyeHeight, 0.0f}, Vector3::forward());
+    manager->player = player.Handler;
     stretcher = EquipWheeledStretcher(*player.Tools.Find("STRETCHER"), &GamePeople(), &synth, 2);
 
     GameObject* site = scene.CreateGameObject("Site");
