@@ -230,8 +230,20 @@ class PlayedGame : public ::testing::Test {
   bool DriveAlong(std::vector<Vector3> route, const std::function<bool()>& arrived, float seconds) {
     size_t next = 0;
     bool done = false;
+    float stuckFor = 0.0f, reversing = 0.0f;
+    bool turningRound = false;
     for (float t = 0.0f; t < seconds && !(done = arrived()); t += Dt) {
       const Vector3 at = car().Position();
+      // Nosed into a wall: back off a little, as a driver would.
+      stuckFor = std::fabs(Speed()) < 1.0f && held[KeyCode::W] ? stuckFor + Dt : 0.0f;
+      if (stuckFor > 1.5f) reversing = 1.5f;
+      if (reversing > 0.0f) {
+        reversing -= Dt;
+        Key(KeyCode::W, false);
+        Key(KeyCode::S, true);
+        Frames(1);
+        continue;
+      }
       // The next way point not yet reached; the last is driven right up to.
       while (next + 1 < route.size() && GroundDistance(at, route[next]) < 9.0f) ++next;
       const Vector3 aim = route[next];
@@ -239,6 +251,17 @@ class PlayedGame : public ::testing::Test {
       const float error = Mathf::DeltaAngle(std::atan2(forward.x, forward.z) * Mathf::Rad2Deg,
                                             std::atan2(aim.x - at.x, aim.z - at.z) * Mathf::Rad2Deg);
       const float toCorner = GroundDistance(at, aim);
+      // The way on lies behind: turn round by backing up with the wheels turned the other way.
+      if (std::fabs(error) > 110.0f) turningRound = true;
+      if (std::fabs(error) < 60.0f) turningRound = false;
+      if (turningRound) {
+        Key(KeyCode::W, false);
+        Key(KeyCode::S, Speed() > -8.0f);
+        Key(KeyCode::A, error > 0.0f);
+        Key(KeyCode::D, error < 0.0f);
+        Frames(1);
+        continue;
+      }
       const float wanted = std::fabs(error) > 25.0f ? 10.0f : (toCorner < 30.0f ? 18.0f : 40.0f);
       Key(KeyCode::D, error > 4.0f);
       Key(KeyCode::A, error < -4.0f);
