@@ -6,6 +6,7 @@
 #include "game/GameManager.h"
 #include "input/AccelerometerManager.h"
 #include "input/InputManager.h"
+#include "maps/MapAtlas.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
@@ -177,15 +178,15 @@ Maps BuildMaps(Scene& scene, const GameContent& content) {
   for (size_t i = 0; i < content.World.maps.size(); ++i) {
     const MapSpec& spec = content.World.maps[i];
     GameObject* map = scene.CreateGameObject(spec.name);
-    BuildCity(scene, content.Cities[i], &map->GetTransform());
+    OpenInteriors(content.Cities[i], BuildCity(scene, content.Cities[i], &map->GetTransform()));
     GameObject* spawn = scene.CreateGameObject("SpawnPoint", &map->GetTransform());
     spawn->GetTransform().SetLocalPosition(spec.spawnPosition);
     spawn->GetTransform().SetLocalEulerAngles(spec.spawnEulerAngles);
     map->SetActive(false);  // SetMap chooses the one in use
+    MapAtlas::For(scene).Add(MapData{content.Cities[i], content.Roads[i], content.Places[i]});
     maps.Roots.push_back(map);
     maps.Spawns.push_back(&spawn->GetTransform());
   }
-  BuildMapInteriors(scene, content.World.maps, content.Cities, maps);
   return maps;
 }
 
