@@ -8,7 +8,6 @@ sv_library(sv_onfoot
     ${CMAKE_CURRENT_LIST_DIR}/FirstPersonTools.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FixedIKController.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FollowTransform.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/InteriorBuilder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InteriorController.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InteriorDoor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OnFootControls.cpp

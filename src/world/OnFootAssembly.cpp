@@ -1,20 +1,18 @@
 #include "world/OnFootAssembly.h"
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 #include <optional>
-#include <string>
 
 #include "game/GameManager.h"
+#include "maps/CityLayout.h"
 #include "people/PeopleLibrary.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "player/CameraManager.h"
 #include "player/DriverSeatBuilder.h"
-#include "player/InteriorBuilder.h"
 #include "player/InteriorController.h"
+#include "player/InteriorDoor.h"
 #include "player/OnFootControls.h"
 #include "player/OnFootPlayerBuilder.h"
 #include "player/PlayerDragListener.h"
@@ -22,11 +20,9 @@
 #include "vehicles/VehicleHandler.h"
 #include "vehicles/VehicleManager.h"
 #include "vehicles/VehicleRoster.h"
-#include "maps/CityLayout.h"
+#include "world/CityBuilder.h"
 #include "world/DriverCab.h"
 #include "world/InterfaceBinder.h"
-#include "world/SceneAssembler.h"
-#include "world/WorldContent.h"
 
 namespace sv {
 
@@ -42,36 +38,9 @@ constexpr std::array<ToolName, 5> kTools{{{"STRETCHER", FPSToolType::STRETCHER},
                                           {"SYRINGE", FPSToolType::SYRINGE},
                                           {"OXYGEN", FPSToolType::OXYGEN}}};
 
-// A building's face towards its block's edge, the street side: where a door goes.
-struct Frontage {
-  Vector3 door;     // the middle of the face at pavement level
-  Vector3 inwards;  // into the building
-  float gap;        // metres from the face to the kerb
-  float width;      // of the face
-};
-
-Frontage StreetFace(const CityBuilding& b, const CityRect& block, float kerb) {
-  const float hx = b.Size.x * 0.5f, hz = b.Size.z * 0.5f;
-  const Frontage faces[] = {
-      {{b.Center.x - hx, kerb, b.Center.y}, Vector3::right(), b.Center.x - hx - block.Min.x, b.Size.z},
-      {{b.Center.x + hx, kerb, b.Center.y}, Vector3::left(), block.Max.x - (b.Center.x + hx), b.Size.z},
-      {{b.Center.x, kerb, b.Center.y - hz}, Vector3::forward(), b.Center.y - hz - block.Min.y, b.Size.x},
-      {{b.Center.x, kerb, b.Center.y + hz}, Vector3::back(), block.Max.y - (b.Center.y + hz), b.Size.x},
-  };
-  return *std::min_element(std::begin(faces), std::end(faces),
-                           [](const Frontage& a, const Frontage& c) { return a.gap < c.gap; });
-}
-
 // Metres the driver's-eye camera sits ahead of the driver's eyes, clear of the face.
 constexpr float kCameraBeforeEyes = 0.06f;
 constexpr float kCabViewPitch = 12.0f;  // degrees down
-
-// Rooms stand this far under the town, one below the other, clear of its ground and water.
-constexpr float kRoomDepth = -60.0f;
-constexpr float kRoomSpacing = 8.0f;
-// A door wants a face this wide and no further than this from the kerb.
-constexpr float kShopFaceWidth = 4.0f;
-constexpr float kShopFrontGap = 6.0f;
 
 }  // namespace
 
@@ -110,32 +79,20 @@ void SeatDrivers(Scene& scene, const PeopleLibrary& people, const std::vector<Ve
   }
 }
 
-void BuildMapInteriors(Scene& scene, const std::vector<MapSpec>& specs, const std::vector<CityLayout>& cities,
-                       const Maps& maps) {
-  int room = 0;
-  for (size_t m = 0; m < cities.size() && m < maps.Roots.size() && m < specs.size(); ++m) {
-    const CityLayout& city = cities[m];
-    const Vector3 spawn = specs[m].spawnPosition;
-    std::vector<Frontage> fronts;
-    for (const CityBlock& block : city.Blocks) {
-      if (block.BlockKind != CityBlock::Kind::Buildings) continue;
-      for (const CityBuilding& building : block.Buildings) {
-        const Frontage face = StreetFace(building, block.Area, city.KerbHeight);
-        if (face.width >= kShopFaceWidth && face.gap <= kShopFrontGap) fronts.push_back(face);
-      }
-    }
-    auto away = [&](const Frontage& f) { return std::hypot(f.door.x - spawn.x, f.door.z - spawn.z); };
-    std::sort(fronts.begin(), fronts.end(),
-              [&](const Frontage& a, const Frontage& b) { return away(a) < away(b); });
-    for (size_t i = 0; i < fronts.size() && i < static_cast<size_t>(kShopsPerMap); ++i, ++room) {
-      const Frontage& f = fronts[i];
-      const Vector3 under{f.door.x, kRoomDepth - kRoomSpacing * static_cast<float>(room), f.door.z};
-      const Interior shop =
-          BuildInterior(scene, "Shop" + std::to_string(room), {f.door, f.inwards, under, f.inwards});
-      Transform& map = maps.Roots[m]->GetTransform();
-      shop.StreetDoor->SetParent(&map, true);
-      shop.Controller->GetTransform().SetParent(&map, true);
-    }
+void OpenInteriors(const CityLayout& layout, const CityObjects& town) {
+  for (size_t i = 0; i < town.Interiors.size() && i < layout.Interiors.size(); ++i) {
+    const CityInteriorObjects& room = town.Interiors[i];
+    const CityInterior& plan = layout.Interiors[i];
+    if (!room.Root || !room.Door || !room.Entrance) continue;
+    auto* interior = room.Root->AddComponent<InteriorController>();
+    interior->entranceTrigger = &room.Entrance->GetTransform();
+    // Where each door's wall stands along its forward: the building's face behind the street door, the
+    // room's door wall ahead of the entrance.
+    const Transform& door = room.Door->GetTransform();
+    const Vector3 face{plan.Door.x, door.Position().y, plan.Door.y};
+    InteriorDoor::Fit(*room.Door, *interior, false, Vector3::Dot(face - door.Position(), door.Forward()));
+    const float doorWall = plan.RoomSize.z * 0.5f - room.Entrance->GetTransform().LocalPosition().z;
+    InteriorDoor::Fit(*room.Entrance, *interior, true, doorWall);
   }
 }
 

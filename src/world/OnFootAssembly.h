@@ -1,5 +1,5 @@
 #pragma once
-// The on-foot side of the assembled game: the player who walks, the drivers at the wheels, and the shops
+// The on-foot side of the assembled game: the player who walks, the drivers at the wheels, and the rooms
 // one can walk into. The scene assembler calls these once each, after the managers exist and before they
 // wake.
 
@@ -15,8 +15,7 @@ class Scene;
 class SoundSynth;
 class VehicleManager;
 struct CityLayout;
-struct Maps;
-struct MapSpec;
+struct CityObjects;
 struct VehicleRosterEntry;
 
 /// Builds the walker and hands it to the game flow (its Player and tools), to the walking camera (the
@@ -30,12 +29,9 @@ void AssembleOnFootPlayer(Scene& scene, const PeopleLibrary* people, SoundSynth*
 void SeatDrivers(Scene& scene, const PeopleLibrary& people, const std::vector<VehicleRosterEntry>& roster,
                  VehicleManager& vehicles);
 
-/// Shops with a doorway on the street for the buildings nearest each map's spawn point, their rooms
-/// standing apart under the town; part of their map (shown and hidden with it).
-void BuildMapInteriors(Scene& scene, const std::vector<MapSpec>& specs, const std::vector<CityLayout>& cities,
-                       const Maps& maps);
-
-/// How many shops each map gets.
-inline constexpr int kShopsPerMap = 3;
+/// Opens the rooms of a map's town to the player: each room carries the player in and out
+/// (InteriorController) through a walk-through doorway before its street door and one inside at its
+/// entrance. `town` is what BuildCity made of `layout`.
+void OpenInteriors(const CityLayout& layout, const CityObjects& town);
 
 }  // namespace sv

@@ -178,7 +178,7 @@ Maps BuildMaps(Scene& scene, const GameContent& content) {
   for (size_t i = 0; i < content.World.maps.size(); ++i) {
     const MapSpec& spec = content.World.maps[i];
     GameObject* map = scene.CreateGameObject(spec.name);
-    BuildCity(scene, content.Cities[i], &map->GetTransform());
+    OpenInteriors(content.Cities[i], BuildCity(scene, content.Cities[i], &map->GetTransform()));
     GameObject* spawn = scene.CreateGameObject("SpawnPoint", &map->GetTransform());
     spawn->GetTransform().SetLocalPosition(spec.spawnPosition);
     spawn->GetTransform().SetLocalEulerAngles(spec.spawnEulerAngles);
@@ -187,7 +187,6 @@ Maps BuildMaps(Scene& scene, const GameContent& content) {
     maps.Roots.push_back(map);
     maps.Spawns.push_back(&spawn->GetTransform());
   }
-  BuildMapInteriors(scene, content.World.maps, content.Cities, maps);
   return maps;
 }
 

@@ -7,8 +7,8 @@
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundSynth.h"
-#include "player/InteriorBuilder.h"
 #include "player/InteriorController.h"
+#include "player/InteriorDoor.h"
 
 namespace sv::test {
 namespace {
@@ -141,13 +141,48 @@ TEST_F(InteriorTest, LeavingDuringTheWaitCallsTheEntryOff) {
   EXPECT_EQ(exited, 0);
 }
 
+// A shop on the street: its building, a door 0.8 m out from its face looking onto the street, and under
+// the town a 10 m room whose door wall is at +z of its own frame, the entrance 2.5 m in from that wall,
+// each with its walk-through doorway, as the maps lay them out.
+struct Shop {
+  static constexpr float RoomDepth = 10.0f;
+  InteriorController* interior = nullptr;
+  Transform* streetDoor = nullptr;
+  Transform* entrance = nullptr;
+
+  explicit Shop(OnFootScene& t) {
+    t.Box("Shop", "Buildings", {0.0f, 5.0f, 20.0f}, {16.0f, 10.0f, 10.0f});  // its face at z = 15
+    GameObject* door = t.scene.CreateGameObject("ShopDoor");
+    door->GetTransform().SetPositionAndRotation({0.0f, 0.0f, 14.2f}, Quaternion::Euler(0.0f, 180.0f, 0.0f));
+    GameObject* room = t.scene.CreateGameObject("ShopInterior");
+    room->GetTransform().SetPositionAndRotation({0.0f, -60.0f, 0.0f}, Quaternion::Euler(0.0f, 90.0f, 0.0f));
+    const float half = RoomDepth * 0.5f;
+    auto part = [&](const char* name, const char* layer, Vector3 centre, Vector3 size) {
+      t.Box(name, layer, room->GetTransform().TransformPoint(centre), size, {0.0f, 90.0f, 0.0f})
+          ->GetTransform()
+          .SetParent(&room->GetTransform());
+    };
+    part("Floor", "Road", {0.0f, -0.5f, 0.0f}, {RoomDepth + 2.0f, 1.0f, RoomDepth + 2.0f});
+    for (float side : {-1.0f, 1.0f}) {
+      part("Wall", "Buildings", {side * (half + 0.5f), 1.5f, 0.0f}, {1.0f, 3.0f, RoomDepth});
+      part("Wall", "Buildings", {0.0f, 1.5f, side * (half + 0.5f)}, {RoomDepth, 3.0f, 1.0f});
+    }
+    GameObject* inside = t.scene.CreateGameObject("Entrance", &room->GetTransform());
+    inside->GetTransform().SetLocalPosition({0.0f, 0.0f, half - 2.5f});
+    interior = room->AddComponent<InteriorController>();
+    interior->entranceTrigger = &inside->GetTransform();
+    InteriorDoor::Fit(*door, *interior, false, -0.8f);
+    InteriorDoor::Fit(*inside, *interior, true, 2.5f);
+    streetDoor = &door->GetTransform();
+    entrance = &inside->GetTransform();
+  }
+};
+
 TEST(InteriorWalk, WalkingIntoAShopDoorwayGoesInAndWalkingBackToTheDoorComesOut) {
   OnFootScene t;
-  t.Box("Shop", "Buildings", {0.0f, 5.0f, 20.0f}, {16.0f, 10.0f, 10.0f});  // its face at z = 15
-  const Interior shop = BuildInterior(
-      t.scene, "Shop", {{0.0f, 0.0f, 15.0f}, Vector3::forward(), {0.0f, -60.0f, 0.0f}, Vector3::right()});
+  const Shop shop(t);
   t.Stand(1);
-  ASSERT_FALSE(shop.Controller->GetGameObject().ActiveSelf());
+  ASSERT_FALSE(shop.interior->GetGameObject().ActiveSelf());
 
   t.Handler().SetSpawnPosition({0.5f, PlayerHandler::EyeHeight, 5.0f}, Vector3::forward());
   int steps = 0;
@@ -155,27 +190,26 @@ TEST(InteriorWalk, WalkingIntoAShopDoorwayGoesInAndWalkingBackToTheDoorComesOut)
     t.Walk(1, 1.0f);
     ++steps;
   }
-  ASSERT_EQ(t.Handler().interior.Get(), shop.Controller);
-  EXPECT_LT(Vector3::Distance(t.Eyes().Position(), shop.Entrance->Position()), kEntranceDepth);
+  ASSERT_EQ(t.Handler().interior.Get(), shop.interior);
   t.Walk(50, 0.6f);  // on into the shop, and it keeps the player
-  EXPECT_EQ(t.Handler().interior.Get(), shop.Controller);
+  EXPECT_EQ(t.Handler().interior.Get(), shop.interior);
   EXPECT_NEAR(t.Eyes().Position().y, -60.0f + PlayerHandler::EyeHeight, 0.1f);
-  const Vector3 inRoom = shop.Controller->GetTransform().InverseTransformPoint(t.Eyes().Position());
-  EXPECT_GT(inRoom.z, kEntranceDepth);
-  EXPECT_LT(std::fabs(inRoom.x), kInteriorWidth * 0.5f);
+  const Vector3 inRoom = shop.interior->GetTransform().InverseTransformPoint(t.Eyes().Position());
+  EXPECT_LT(inRoom.z, Shop::RoomDepth * 0.5f - 3.0f);  // well in from the door
+  EXPECT_LT(std::fabs(inRoom.x), Shop::RoomDepth * 0.5f);
 
   // Turn round and walk back to the door.
-  t.Handler().SetSpawnPosition(t.Eyes().Position(), -shop.Entrance->Forward());
+  t.Handler().SetSpawnPosition(t.Eyes().Position(), shop.entrance->Forward());
   steps = 0;
   while (t.Handler().interior && steps < 300) {
     t.Walk(1, 1.0f);
     ++steps;
   }
   ASSERT_FALSE(t.Handler().interior);
-  EXPECT_LT(Across(t.Eyes().Position(), shop.StreetDoor->Position()), 3.0f);
+  EXPECT_LT(Across(t.Eyes().Position(), shop.streetDoor->Position()), 3.0f);
   t.Walk(100, 1.0f);  // out into the street, not back in
   EXPECT_FALSE(t.Handler().interior);
-  EXPECT_FALSE(shop.Controller->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(shop.interior->GetGameObject().ActiveSelf());
   EXPECT_LT(t.Eyes().Position().z, 5.0f);
 }
 

@@ -179,24 +179,24 @@ TEST_F(OnFootWalkTest, WalkingIntoAShopAndOutAgain) {
   const InteriorDoor* street = nullptr;
   for (const InteriorDoor* door : doors)
     if (!door->LeadsOut) street = door;
-  ASSERT_NE(street, nullptr) << "the first map has shops";
+  ASSERT_NE(street, nullptr) << "the first map has rooms to walk into";
   InteriorController* shop = street->Interior.Get();
   GetOut();
   Frames(10);
   // Stand on the pavement a few metres out from the shop's door, facing it.
   const Transform& door = street->GetTransform();
   Walker().SetSpawnPosition(
-      door.Position() - door.Forward() * 5.0f + Vector3::up() * PlayerHandler::EyeHeight, door.Forward());
+      door.Position() + door.Forward() * 5.0f + Vector3::up() * PlayerHandler::EyeHeight, -door.Forward());
   device.PressKey(KeyCode::W);
   for (int i = 0; i < 150 && !Walker().interior; ++i) Frames(1);
   device.ReleaseKey(KeyCode::W);
   ASSERT_EQ(Walker().interior.Get(), shop);
   Frames(30);
-  EXPECT_LT(Walker().GetPosition().y, -40.0f);  // in the room under the town
+  EXPECT_LT(Walker().GetPosition().y, -20.0f);  // in the room under the town
   EXPECT_LT(Vector3::Distance(CameraTransform().Position(), Walker().GetCameraPosition()), 1e-4f);
 
   // Turn round and walk back out through the door.
-  Walker().SetSpawnPosition(Walker().GetPosition(), -shop->entranceTrigger->Forward());
+  Walker().SetSpawnPosition(Walker().GetPosition(), shop->entranceTrigger->Forward());
   device.PressKey(KeyCode::W);
   for (int i = 0; i < 200 && Walker().interior; ++i) Frames(1);
   device.ReleaseKey(KeyCode::W);
