@@ -2,6 +2,7 @@
 
 #include "input/InputManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIWidget.h"
 #include "player/CameraManager.h"
@@ -67,7 +68,8 @@ void PlayerDragListener::ApplyLookStick(Vector2 stick) {
   const ScreenManager* screens = ScreenManager::Instance;
   if (screens && !screens->IsIngame()) return;
   if (IsWalking()) {
-    Player->SetWantedRotationPlayer(stick * 25.0f);
+    // Scaled by the frame time so the turn rate does not follow the frame rate.
+    Player->SetWantedRotationPlayer(stick * (StickLook * Time::UnscaledDeltaTime() * 60.0f));
   } else if (CameraManager* camera = CameraManager::Instance) {
     camera->MoveAngleDelta(stick.x / -25.0f);
     camera->MoveHeightDelta(stick.y / 60.0f);

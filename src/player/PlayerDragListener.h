@@ -16,6 +16,10 @@ class UIWidget;
 
 class PlayerDragListener : public Behaviour, public IPointerHandler {
  public:
+  /// On foot, the look drag a fully pushed stick gives per sixtieth of a second: about 200° a second of
+  /// turn at the middle sensitivity.
+  static constexpr float StickLook = 7.0f;
+
   /// Pixels between the two pinching touches at the last drag.
   float LastPinchDistance = 0.0f;
   /// A pinch was measured already, so the next one zooms.

@@ -44,9 +44,10 @@ TEST_F(PlayerDragTest, OnFootADragLooksAndLeavesTheCameraAlone) {
   EXPECT_NEAR(Wanted().y, 16.0f * k, 1e-3f);
   EXPECT_EQ(Camera().ManualAngleChange, 0.0f);
 
+  // The right stick, full right, for a frame of 0.02 s: the same turn a second whatever the frame rate.
   walker.Handler->WantedRotation = Vector2::zero();
-  listener->ApplyLookStick({1.0f, 0.0f});  // the right stick, full right
-  EXPECT_NEAR(Wanted().x, -25.0f * k, 1e-3f);
+  listener->ApplyLookStick({1.0f, 0.0f});
+  EXPECT_NEAR(Wanted().x, -PlayerDragListener::StickLook * 0.02f * 60.0f * k, 1e-3f);
 }
 
 TEST_F(PlayerDragTest, AtTheWheelADragOrbitsAndRaisesTheCamera) {
