@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "audio/SoundManager.h"
+#include "fire/FireMissionManager.h"
+#include "fire/HoseControls.h"
 #include "game/GameManager.h"
 #include "game/SensitivityBarHandler.h"
 #include "input/AccelerometerManager.h"
@@ -222,12 +224,22 @@ constexpr Row Rows[] = {
     {"EnterVehicle", BT::EnterVehicle,
      [](ButtonHandler&) { Game([](GameManager& g) { g.SetVehicleMode(true); }); }},
     {"ToggleSiren", BT::ToggleSiren, ToggleSiren},
-    // FireMissionManager's hose switch joins here once fire jobs exist.
-    {"ToggleHose", BT::ToggleHose, NoAction},
+    {"ToggleHose", BT::ToggleHose, [](ButtonHandler&) { HoseControls::ToggleHose(); }},
+    // A fire call on screen is answered first, then the ambulance's.
     {"AcceptMission", BT::AcceptMission,
-     [](ButtonHandler&) { Jobs([](MissionController& jobs) { jobs.AcceptMission(); }); }},
+     [](ButtonHandler&) {
+       if (FireMissionManager::Instance && FireMissionManager::Instance->IsMissionPrompted)
+         FireMissionManager::Instance->AcceptMission();
+       else
+         Jobs([](MissionController& jobs) { jobs.AcceptMission(); });
+     }},
     {"DeclineMission", BT::DeclineMission,
-     [](ButtonHandler&) { Jobs([](MissionController& jobs) { jobs.OnMissionDecline(); }); }},
+     [](ButtonHandler&) {
+       if (FireMissionManager::Instance && FireMissionManager::Instance->IsMissionPrompted)
+         FireMissionManager::Instance->DeclineMission();
+       else
+         Jobs([](MissionController& jobs) { jobs.OnMissionDecline(); });
+     }},
     {"SelectToolNone", BT::SelectToolNone, [](ButtonHandler&) { SelectTool(FPSToolType::NONE); }},
     {"SelectToolSyringe", BT::SelectToolSyringe, [](ButtonHandler&) { SelectTool(FPSToolType::SYRINGE); }},
     {"SelectToolDefibrillator", BT::SelectToolDefibrillator,

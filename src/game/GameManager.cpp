@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/SoundManager.h"
+#include "fire/FireMissionManager.h"
 #include "input/AccelerometerManager.h"
 #include "input/InputManager.h"
 #include "input/TouchJoystick.h"
@@ -377,6 +378,7 @@ void GameManager::CleanupLevel() {
   // The running job ends without counting as lost.
   if (NewAmbulanceMissionManager* jobs = JobDriver()) jobs->Lose();
   if (MissionController* calls = MissionController::Instance) calls->FinishMission(false);
+  if (FireMissionManager::Instance) FireMissionManager::Instance->CleanupLevel();
   ReleaseTouchControls();
   if (QTEManager* qte = QTEManager::Instance) qte->FailQTE();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fire/FireMissionManager.h"
 #include "medical/HeartRateMonitor.h"
 #include "missions/AmbulanceMission.h"
 #include "missions/MissionInfo.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/UILabel.h"
 #include "screens/IngameMessageManager.h"
 #include "screens/MessagePopupManager.h"
+#include "screens/ScreenManager.h"
 #include "state/GameState.h"
 #include "vehicles/VehicleManager.h"
 
@@ -70,9 +72,15 @@ void MissionController::SetCompletedJobs(int count) {
   if (VehicleManager* vehicles = VehicleManager::Instance) vehicles->SetTotalJobsCompleted(count);
 }
 
+bool MissionController::CanTakeCalls() { return !FireMissionManager::IsFireEngineActive(); }
+
 void MissionController::StartMissionController() {
   if (const SaveDataManager* save = SaveDataManager::Instance)
     SetCompletedJobs(save->PlayerAnalytics.TotalJobsCompleted);
+  if (!CanTakeCalls()) {
+    WaitForNewMission();
+    return;
+  }
   AcceptMission();
 }
 
@@ -275,6 +283,11 @@ void MissionController::ShowFailurePopup(std::string_view body, bool toastOnOk) 
 
 Routine MissionController::WaitForNewMissionTimer() {
   co_await WaitForSeconds(_missionAlertWaitTime);
+  // No call over the menu (the next map starts its own job) or to a fire engine: the call waits for
+  // an ambulance on the streets.
+  while (!InMission() &&
+         (!CanTakeCalls() || (ScreenManager::Instance && !ScreenManager::Instance->IsIngame())))
+    co_await WaitForSeconds(0.5);
   if (InMission()) co_return;
   if (NewAmbulanceMissionManager* manager = ambulanceMissionManager.Get()) manager->PrepareMission();
   _missionAlertWaitTime = _missionAlertMaxWaitTime;

@@ -108,8 +108,11 @@ class MissionController : public Behaviour {
   bool InMission() const;
 
   /// The first job of a level, at once and without a call; the completed-jobs count is read from the
-  /// progress record first.
+  /// progress record first. Driving a fire engine, the level starts without one and the calls wait.
   void StartMissionController();
+  /// An ambulance can answer: the active vehicle is not a fire engine (the fire jobs' own calls are
+  /// for that).
+  static bool CanTakeCalls();
   /// Starts the prepared job: the job interface shows and the countdown runs.
   void AcceptMission();
   /// Hides the call and waits for the next one.

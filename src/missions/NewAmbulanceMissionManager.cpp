@@ -127,6 +127,7 @@ void NewAmbulanceMissionManager::StartMission() {
   activeMission = std::make_unique<AmbulanceMission>(*preparedMission);
   PeopleSaved = 0;
   activeComponentIndex = 0;
+  Log::Info("missions: job \"" + activeMission->name + "\" started");
   MoveToComponent(false, 0);
   if (UITweener* tween = MissionBriefTween.Get()) {
     tween->ResetToBeginning();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fire/FireEffects.h"
 #include "input/ButtonMapping.h"
 #include "people/PeopleLibrary.h"
 #include "vehicles/VehicleRoster.h"
@@ -29,6 +30,8 @@ struct GameContent {
   std::vector<MapPlaces> Places;
   /// The people's looks and animations (content/people.json, content/anim/).
   std::optional<PeopleLibrary> People;
+  /// How fires and hose water look; the built-in looks when "fire/effects.json" is broken (logged).
+  FireEffects Fire = FireEffects::Defaults();
 
   /// Reads every file below `contentDir`. The first fault gives no content and sets `error`
   /// ("content: <file>: <place>: <what>").

@@ -12,6 +12,7 @@
 #include "missions/FPSDestinationComponent.h"
 #include "missions/InjuredInfo.h"
 #include "missions/InjuredNPC.h"
+#include "missions/JobPlaces.h"
 #include "missions/LoadMission.h"
 #include "missions/MissionTrigger.h"
 #include "missions/PlayerDestructableComponent.h"
@@ -41,12 +42,6 @@ std::string Key(const std::string& place, Vector3 offset) {
 JobScene::JobScene(Scene& scene, GameObject& mapRoot, const MapPlaces& places, const PeopleLibrary* people)
     : scene(scene), root(mapRoot), places(places), people(people) {
   zonesRoot = scene.CreateGameObject("JobZones", &root.GetTransform());
-}
-
-Vector3 JobScene::At(const MapPlace& place, Vector3 offset) {
-  const Vector3 forward = place.Forward();
-  const Vector3 right{forward.z, 0.0f, -forward.x};
-  return place.Position + right * offset.x + Vector3::up() * offset.y + forward * offset.z;
 }
 
 const MapPlace* JobScene::Place(std::string_view name, const AmbulanceMission& job) {
@@ -84,7 +79,7 @@ GameObject* JobScene::Spot(const PlaceSpot& spot, const std::string& objectName,
   const MapPlace* place = Place(spot.place, job);
   if (!place) return nullptr;
   GameObject* go = scene.CreateGameObject(objectName, &parent);
-  go->GetTransform().SetPosition(At(*place, spot.offset));
+  go->GetTransform().SetPosition(PlaceSpotPosition(*place, spot.offset));
   go->GetTransform().SetEulerAngles({0.0f, place->Facing, 0.0f});
   return go;
 }

@@ -39,9 +39,6 @@ class JobScene {
   /// The drop-off zone of every hospital of the map.
   std::vector<Ref<MissionTrigger>> Hospitals();
 
-  /// A point `offset` metres from `place` in its own frame (x across, y up, z along its facing).
-  static Vector3 At(const MapPlace& place, Vector3 offset);
-
  private:
   /// What one job's set-ups hold, by place name.
   struct Setup {

@@ -3,22 +3,30 @@
 #include <optional>
 #include <string>
 
+#include "game/ButtonHandler.h"
 #include "game/ControllerPrompt.h"
 #include "maps/MapAtlas.h"
 #include "medical/HeartRateMonitor.h"
 #include "medical/HeartRateMonitorPanel.h"
+#include "medical/MedicalAtlas.h"
+#include "missions/JobSettingsFile.h"
 #include "missions/MapJobsFile.h"
+#include "missions/Minimap.h"
 #include "missions/MissionController.h"
 #include "missions/MissionSet.h"
 #include "missions/NewAmbulanceMissionManager.h"
 #include "missions/Pointer.h"
+#include "missions/RouteLine.h"
 #include "people/PeopleLibrary.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/ui/TweenScale.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UISprite.h"
+#include "platform/ui/UITexture.h"
 #include "vehicles/CollisionDetector.h"
 #include "vehicles/VehicleManager.h"
 #include "world/GameWorld.h"
@@ -30,21 +38,10 @@
 namespace sv {
 namespace {
 
-constexpr const char* JobsSettingsFile = "jobs/jobs.json";
-
-/// The failure messages of the call cycle, from the jobs' settings file; none when it cannot be read.
+/// The failure messages of the call cycle; none (logged) when the file cannot be read.
 std::vector<std::string> ReadFailedTexts(const std::filesystem::path& contentDir) {
-  std::vector<std::string> texts;
-  const std::string error = ReadNamedContent(contentDir, JobsSettingsFile, [&](const ContentValue& root) {
-    root.OnlyKeys({"version", "failedTexts"});
-    root["version"].Int(1, 1);
-    for (const ContentValue& text : root["failedTexts"].Items(1, 64)) texts.push_back(text.String());
-  });
-  if (!error.empty()) {
-    Log::Error("missions: " + error + "; a lost job shows no reason");
-    texts.clear();
-  }
-  return texts;
+  JobSettingsLoad load = LoadJobSettingsFile(contentDir / "jobs" / "jobs.json");
+  return load.Settings ? std::move(load.Settings->failedTexts) : std::vector<std::string>{};
 }
 
 /// Each map's job sets, as objects under the map's root, their jobs bound to the map's scene.
@@ -114,6 +111,12 @@ void BindJobInterface(const InterfaceBinder& b, MissionController& calls, NewAmb
     calls.missionHeartRateMonitor = monitor.monitor;
     calls.missionHeartRateBpmLabel = monitor.bpmLabel;
     calls.missionHeartRateAlarm = monitor.alarm;
+    // Its mute button turns the heart-rate sounds off and on through the settings.
+    if (monitor.muteButton) {
+      auto* mute = monitor.muteButton->GetGameObject().AddComponent<ButtonHandler>();
+      mute->ButtonActionType = ButtonHandler::ButtonType::ToggleMuteHeartrateMonitor;
+      mute->DoAudioFeedback = true;
+    }
   }
 
   driver.MissionBriefLabel = b.One<UILabel>("NewAmbulanceMissionManager.MissionBriefLabel");
@@ -138,6 +141,36 @@ void BindJobInterface(const InterfaceBinder& b, MissionController& calls, NewAmb
   }
 }
 
+UISprite* Marker(GameObject& parent, const char* name, const char* picture, Vector2 size, Color color,
+                 int depth) {
+  auto* sprite = parent.GetScene().CreateGameObject(name, &parent.GetTransform())->AddComponent<UISprite>();
+  sprite->SetAtlasName(std::string(MedicalAtlas::AtlasName));
+  sprite->SetSpriteName(picture);
+  sprite->SetSize(size.x, size.y);
+  sprite->SetColor(color);
+  sprite->SetDepth(depth);
+  return sprite;
+}
+
+/// The corner map inside its frame: the town's picture, the player's arrow and the job's target.
+void BuildMinimap(const InterfaceBinder& b, NewAmbulanceMissionManager& driver) {
+  GameObject* frame = b.OneObject("Minimap.Container");
+  const UIWidget* frameWidget = frame ? frame->GetComponent<UIWidget>() : nullptr;
+  if (!frameWidget) return;
+  auto* picture =
+      frame->GetScene().CreateGameObject("Map", &frame->GetTransform())->AddComponent<UITexture>();
+
+  picture->SetDepth(frameWidget->Depth() + 1);
+  auto* minimap = frame->AddComponent<Minimap>();
+  minimap->missionManager = &driver;
+  minimap->map = picture;
+  minimap->player = Marker(picture->GetGameObject(), "Player", "Arrow", {26, 16}, Color(0.1f, 0.35f, 0.9f),
+                           picture->Depth() + 2);
+  minimap->target = Marker(picture->GetGameObject(), "Target", "Circle", {14, 14}, Color(1.0f, 0.2f, 0.15f),
+                           picture->Depth() + 3);
+  minimap->target->GetGameObject().SetActive(false);
+}
+
 }  // namespace
 
 GameObject* AssembleJobs(Scene& scene, const std::filesystem::path& contentDir, const WorldContent& content,
@@ -156,7 +189,14 @@ GameObject* AssembleJobs(Scene& scene, const std::filesystem::path& contentDir, 
   BindPrompt(binder, *calls, services);
   BindJobInterface(binder, *calls, *driver, services);
   BindPointers(binder, *calls);
+  BuildMinimap(binder, *driver);
   BuildMapJobs(scene, contentDir, content, maps, *driver);
+  // The way to the target on the streets, beside the compass.
+  GameObject* way = scene.CreateGameObject("RouteLine", &root->GetTransform());
+  auto* line = way->AddComponent<LineRenderer>();
+  line->SetWidth(1.6f, 1.6f);
+  line->SetColors(Color(0.25f, 0.75f, 1.0f, 0.65f), Color(0.25f, 0.75f, 1.0f, 0.65f));
+  way->AddComponent<RouteLine>()->missionManager = driver;
   return root;
 }
 

@@ -30,6 +30,7 @@
 #include "vehicles/VehicleManager.h"
 #include "vehicles/WaterDetectionHandler.h"
 #include "world/CityBuilder.h"
+#include "world/FireWiring.h"
 #include "world/InterfaceBinder.h"
 #include "world/OnFootAssembly.h"
 #include "world/VehicleModel.h"
@@ -207,6 +208,8 @@ void AssembleManagers(Scene& scene, GameContent& content, const InterfaceBinder&
   if (content.People) SeatDrivers(scene, *content.People, content.Roster, *world.Vehicles);
   AssembleOnFootPlayer(scene, content.People ? &*content.People : nullptr, services.Synth, b,
                        *world.Managers->GetComponent<GameManager>(), *world.Camera);
+  WireFireJobs(scene, *world.Managers, content, b, maps, services, *world.Vehicles,
+               *world.MainCamera->GetComponent<Camera>());
   world.Sound->GetGameObject().SetActive(true);
   world.Managers->SetActive(true);
 }

@@ -4,20 +4,25 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "game/ButtonHandler.h"
 #include "game/GameManager.h"
+#include "medical/HeartRateMonitor.h"
 #include "missions/AmbulanceDestinationComponent.h"
+#include "missions/Minimap.h"
 #include "missions/MissionController.h"
 #include "missions/MissionInfo.h"
 #include "missions/MissionSet.h"
 #include "missions/MissionTrigger.h"
 #include "missions/NewAmbulanceMissionManager.h"
+#include "missions/RouteLine.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSourceComponent.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -28,6 +33,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UITexture.h"
 #include "screens/IngameMessageManager.h"
 #include "screens/MessagePopupManager.h"
 #include "screens/ScreenManager.h"
@@ -76,6 +82,21 @@ struct Game {
     for (int i = 0; i < 300 && !ScreenManager::Instance->IsScreenTopmost(ScreenManager::ScreenType::Ingame);
          ++i)
       Frames(1);
+  }
+  /// The developer's override: the job of that name (on the first map) comes next, every time.
+  void UseJob(const std::string& name) {
+    for (const Ref<MissionSet>& set : jobs().maps[0].sets)
+      for (const auto& job : set->missionMutations)
+        if (job->name == name) {
+          MissionSet* debug = scene->CreateGameObject("Debug jobs")->AddComponent<MissionSet>();
+          debug->missionTemplates = {job};
+          debug->missionMutations = {job};
+          jobs().debugSet = debug;
+          jobs().useDebugSet = true;
+          jobs().debugIndex = 0;
+          return;
+        }
+    ADD_FAILURE() << "no job " << name;
   }
   MissionController& calls() const { return *MissionController::Instance; }
   NewAmbulanceMissionManager& jobs() const { return *calls().ambulanceMissionManager; }
@@ -131,8 +152,49 @@ TEST_F(JobsInGame, EnteringAMapStartsAJobAtOnceWithItsInterface) {
   EXPECT_TRUE(drive->destination->meshRenderer->Enabled());
 }
 
+TEST_F(JobsInGame, TheWayToTheSceneIsDrawnAlongTheStreetsAndRedrawnWhenThePlayerLeavesIt) {
+  Game g(mixer, synth);
+  g.EnterFirstMap();
+  g.Seconds(0.5f);
+  const RouteLine* way = g.scene->FindObjectOfType<RouteLine>();
+  ASSERT_NE(way, nullptr);
+  VehicleData& vehicle = g.world.Vehicles->GetActiveVehicle();
+  auto expectFromHereToTheTarget = [&] {
+    ASSERT_GE(way->Route().size(), 2u);
+    EXPECT_LT(Vector3::Distance(way->Route().front(), vehicle.Container->GetTransform().Position()), 2.0f);
+    EXPECT_LT(Vector3::Distance(way->Route().back(), *g.jobs().MissionTarget), 0.5f);
+  };
+  expectFromHereToTheTarget();
+  // Somewhere else entirely: a new way from there.
+  const Vector3 away = vehicle.Container->GetTransform().Position() + Vector3{0.0f, 0.0f, 300.0f};
+  vehicle.SelfRigidbody->MovePosition(away);
+  g.Seconds(0.5f);
+  expectFromHereToTheTarget();
+}
+
+TEST_F(JobsInGame, TheCornerMapCentresOnThePlayerAndMarksTheTargetTheWayItLies) {
+  Game g(mixer, synth);
+  g.EnterFirstMap();
+  g.Frames(2);
+  const Minimap* corner = g.scene->FindObjectOfType<Minimap>();
+  ASSERT_NE(corner, nullptr);
+  ASSERT_TRUE(corner->map->Image());
+  const Rect uv = corner->map->UVRect();
+  EXPECT_NEAR(uv.width, uv.height, 1e-3f);
+  const Vector3 at = g.world.Vehicles->GetActiveVehicle().Container->GetTransform().Position();
+  const Vector3 toTarget = *g.jobs().MissionTarget - at;
+  ASSERT_TRUE(corner->target->GetGameObject().ActiveSelf());
+  const Vector3 mark = corner->target->GetTransform().LocalPosition();
+  // North is up: the mark lies the way the target does, at most at the rim.
+  EXPECT_GT(mark.x * toTarget.x, 0.0f);
+  EXPECT_GT(mark.y * toTarget.z, 0.0f);
+  EXPECT_LE(std::max(std::fabs(mark.x), std::fabs(mark.y)), corner->map->Width() * 0.5f);
+}
+
 TEST_F(JobsInGame, DrivingIntoTheSceneBrakesAndTellsThePlayerToGetOut) {
   Game g(mixer, synth);
+  g.Frames(3);
+  g.UseJob("accident-cathedral-avenue");
   g.EnterFirstMap();
   auto* drive = dynamic_cast<AmbulanceDestinationComponent*>(g.jobs().ActiveComponent());
   ASSERT_NE(drive, nullptr);
@@ -179,6 +241,32 @@ TEST_F(JobsInGame, ARevivedPatientGetsTheFullTimeAgain) {
   EXPECT_NEAR(g.calls()._missionLeftSeconds, g.jobs().ActiveMissionInfo()->duration - 1.0f, 0.01f);
 }
 
+TEST_F(JobsInGame, TheMonitorsMuteButtonSilencesTheHeartRateAndRemembersIt) {
+  Game g(mixer, synth);
+  g.EnterFirstMap();
+  ASSERT_TRUE(SaveDataManager::Instance->PlayerSettings.HeartrateSoundEnabled);
+  const HeartRateMonitor& monitor = *g.calls().missionHeartRateMonitor;
+  EXPECT_FLOAT_EQ(monitor.audioSource->Source().Volume(), 1.0f);
+  ASSERT_TRUE(g.Press(BT::ToggleMuteHeartrateMonitor));
+  EXPECT_FALSE(SaveDataManager::Instance->PlayerSettings.HeartrateSoundEnabled);
+  EXPECT_FLOAT_EQ(monitor.audioSource->Source().Volume(), 0.0f);
+  ASSERT_TRUE(g.Press(BT::ToggleMuteHeartrateMonitor));
+  EXPECT_FLOAT_EQ(monitor.audioSource->Source().Volume(), 1.0f);
+}
+
+TEST_F(JobsInGame, AFireEngineTakesNoAmbulanceCallsUntilAnAmbulanceIsDriven) {
+  Game g(mixer, synth);
+  g.Frames(3);
+  g.world.Vehicles->OnVehicleChanged(2, false);  // the fire engine
+  g.EnterFirstMap();
+  ASSERT_TRUE(MissionController::Instance);
+  EXPECT_FALSE(g.jobs().InMission);
+  g.Seconds(25.0f);
+  EXPECT_FALSE(g.PromptShown());
+  g.world.Vehicles->OnVehicleChanged(0, true);  // back in the ambulance
+  EXPECT_LT(g.SecondsUntilPrompt(5.0f), 1.0f);
+}
+
 TEST_F(JobsInGame, HittingAPedestrianLosesTheJobWithItsWarning) {
   Game g(mixer, synth);
   g.EnterFirstMap();
@@ -205,6 +293,9 @@ TEST_F(JobsInGame, LeavingForTheMenuEndsTheJobWithoutCountingIt) {
   EXPECT_FALSE(g.jobs().InMission);
   EXPECT_EQ(SaveDataManager::Instance->PlayerAnalytics.TotalJobsFailed, 0);
   EXPECT_FALSE(g.calls().MissionBriefContainer->ActiveSelf());
+  // No call comes over the menu.
+  g.Seconds(25.0f);
+  EXPECT_FALSE(g.PromptShown());
 }
 
 TEST_F(JobsInGame, TheDeveloperModeCallsSoonerAndTheDebugSetChoosesTheNextJob) {

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/SynthFire.h"
 #include "platform/audio/SynthFootsteps.h"
 #include "platform/audio/SynthSounds.h"
 #include "platform/audio/SynthTools.h"
@@ -68,6 +69,8 @@ const std::vector<Recipe>& Recipes() {
       {"HeartMonitorBeep", false, [](std::uint64_t) { return synth::HeartMonitorBeep(); }},
       {"HeartMonitorEmergency", true, [](std::uint64_t) { return synth::HeartMonitorEmergency(); }},
       {"HeartMonitorFlatline", true, [](std::uint64_t) { return synth::HeartMonitorFlatline(); }},
+      {"FireBurningLoop", true, synth::FireBurningLoop},
+      {"HoseWaterLoop", true, synth::HoseWaterLoop},
       {"FootstepHard", false, synth::FootstepHard}, {"FootstepGrass", false, synth::FootstepGrass},
       {"FootstepFloor", false, synth::FootstepFloor},
       {"TrolleyLoop", true, synth::TrolleyLoop},

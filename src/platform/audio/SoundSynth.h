@@ -6,9 +6,9 @@
 // Names: the sound table's entries ("WaterSplash", "SirenStinger", "SirenWail", "SirenYelp",
 // "NotificationBeep", "MenuMusic", "EnterVehicle", "ExitVehicle", "Radio_AcceptJob1" …
 // "Radio_Random2", "Bandage", "Defibrillator", "Syringe", "AudioFeedback", "CloseDoor"), then
-// "EngineLoop", "WindLoop", "TyreSkidLoop", "HeartMonitorBeep", "HeartMonitorEmergency" and
-// "HeartMonitorFlatline", the footsteps "FootstepHard", "FootstepGrass", "FootstepFloor", and the
-// stretcher's "TrolleyLoop".
+// "EngineLoop", "WindLoop", "TyreSkidLoop", "HeartMonitorBeep", "HeartMonitorEmergency",
+// "HeartMonitorFlatline", "FireBurningLoop" and "HoseWaterLoop", the footsteps "FootstepHard",
+// "FootstepGrass", "FootstepFloor", and the stretcher's "TrolleyLoop".
 
 #include <map>
 #include <memory>
