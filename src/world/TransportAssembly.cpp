@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include "game/ButtonHandler.h"
-#include "medical/HeartRateMonitor.h"
 #include "medical/QTEManager.h"
 #include "medical/QTEPanels.h"
 #include "missions/MissionController.h"
@@ -19,7 +17,6 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/ui/UISprite.h"
 #include "player/PlayerHandler.h"
 #include "screens/ScreenManager.h"
 #include "state/GameState.h"
@@ -51,17 +48,6 @@ void BuildMiniGames(Scene& scene, const InterfaceBinder& binder, const PlayerHan
   QTEPanels::BuildAll(*panels, *manager);
 }
 
-/// The heart-rate monitor's speaker button mutes and unmutes its sounds.
-void BindMonitorMute() {
-  const MissionController* jobs = MissionController::Instance;
-  const HeartRateMonitor* monitor = jobs ? jobs->missionHeartRateMonitor.Get() : nullptr;
-  UISprite* mute = monitor ? monitor->ingameHeartrateSoundIcon.Get() : nullptr;
-  if (!mute) return;
-  auto* button = mute->GetGameObject().AddComponent<ButtonHandler>();
-  button->ButtonActionType = ButtonHandler::ButtonType::ToggleMuteHeartrateMonitor;
-  button->DoAudioFeedback = true;
-}
-
 /// The zone behind the rear doors the stretcher is wheeled into, the doors' swing, the patient inside.
 void EquipVehicle(VehicleData& vehicle) {
   VehicleHandler* handler = vehicle.CarScript.Get();
@@ -91,7 +77,6 @@ void AssembleTransport(Scene& scene, const PeopleLibrary* people, const Interfac
   if (MissionController* jobs = MissionController::Instance)
     if (NewAmbulanceMissionManager* driver = jobs->ambulanceMissionManager.Get()) driver->player = player;
   BuildMiniGames(scene, binder, player, world);
-  BindMonitorMute();
   GameState::For(scene).ToolsPanel = binder.OneObject("GameManager.ToolsPanel");
 
   if (player && player->Stretcher) {

@@ -15,6 +15,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Camera.h"
 #include "platform/services/DeviceServices.h"
@@ -106,6 +107,17 @@ class OnFootWalkTest : public ::testing::Test {
   void GetOut() { Click("Ingame/SafeArea/DrivingControls/TouchActions/ActionsRight/ExitVehicleButton"); }
   void GetIn() { Click("Ingame/SafeArea/WalkingControls/EnterVehicleButton"); }
 
+  /// A wall just beside the driver's door, where the player would stand.
+  GameObject* WallBesideTheDoor() {
+    const Transform& exit = *Ambulance().ExitTransform;
+    GameObject* wall = scene.CreateGameObject("Wall");
+    wall->SetLayer(Layers::NameToLayer("Buildings"));
+    wall->GetTransform().SetPosition(exit.Position() - exit.Right() * 0.5f + Vector3::up() * 2.0f);
+    wall->AddComponent<BoxCollider>()->SetSize({0.4f, 4.0f, 6.0f});
+    Frames(1);
+    return wall;
+  }
+
   GameManager& Game() const { return *GameManager::Instance; }
   PlayerHandler& Walker() const { return *Game().Player; }
   const VehicleData& Ambulance() const { return VehicleManager::Instance->GetActiveVehicle(); }
@@ -139,18 +151,36 @@ TEST_F(OnFootWalkTest, GettingOutStandsThePlayerAtTheDoorFacingAlongTheAmbulance
   EXPECT_FALSE(handler->ambulanceDriver->ActiveSelf());
 }
 
-TEST_F(OnFootWalkTest, AWallBesideTheDoorKeepsThePlayerIn) {
-  const Transform& exit = *Ambulance().ExitTransform;
-  GameObject* wall = scene.CreateGameObject("Wall");
-  wall->SetLayer(Layers::NameToLayer("Buildings"));
-  wall->GetTransform().SetPosition(exit.Position() - exit.Right() * 0.5f + Vector3::up() * 2.0f);
-  wall->AddComponent<BoxCollider>()->SetSize({0.4f, 4.0f, 6.0f});
-  Frames(1);
+TEST_F(OnFootWalkTest, ABlockedDoorKeepsThePlayerInTheVehicleWithAToast) {
+  GameObject* wall = WallBesideTheDoor();
   GetOut();
   EXPECT_TRUE(Game().IsInVehicleMode());
   EXPECT_FALSE(Walker().GetGameObject().ActiveSelf());
+  EXPECT_TRUE(Find("Ingame/SafeArea/DrivingControls")->ActiveSelf());
+  EXPECT_FALSE(Find("Ingame/SafeArea/WalkingControls")->ActiveSelf());
+  EXPECT_TRUE(IngameMessageManager::Instance->IsShowingMessage());
   EXPECT_EQ(IngameMessageManager::Instance->MessageLabel->Text(),
             "Driver door blocked! Cannot get out of vehicle here.");
+
+  // Once the way is clear the same button lets the player out.
+  scene.Destroy(wall);
+  Frames(2);
+  GetOut();
+  EXPECT_FALSE(Game().IsInVehicleMode());
+  EXPECT_TRUE(Walker().GetGameObject().ActiveInHierarchy());
+}
+
+TEST_F(OnFootWalkTest, ABlockedDoorTouchesNeitherTheVehicleNorTheCamera) {
+  WallBesideTheDoor();
+  GetOut();
+  ASSERT_TRUE(Game().IsInVehicleMode());
+  EXPECT_EQ(CameraManager::Instance->CurrentCameraMode, CameraManager::CameraMode::IngameDriving);
+  EXPECT_TRUE(Ambulance().CarScript->ambulanceDriver->ActiveSelf());
+  EXPECT_EQ(Ambulance().SelfRigidbody->Constraints(), RigidbodyConstraints::None);
+  // Neither parked nor braked: it drives off at once.
+  const Vector3 before = Ambulance().Container->GetTransform().Position();
+  HoldKey(KeyCode::W, 50);
+  EXPECT_GT(Across(Ambulance().Container->GetTransform().Position(), before), 1.0f);
 }
 
 TEST_F(OnFootWalkTest, TheKeysWalkAndTheMouseLooksRoundUpAndDown) {
