@@ -1,10 +1,12 @@
 // One accident job played through the whole game with the keyboard and the mouse, from the first job of
 // the map to the patient delivered at the hospital: drive to the scene, get out, walk to the patient,
-// take the needed tool from the tools panel, use it and win its mini-game, load the patient onto the
-// stretcher, push it to the rear doors, and drive to the hospital.
+// take the needed tool from the tools panel (the hint arrows leading the way, a wrong tool refused),
+// use it and win its mini-game, load the patient onto the stretcher, push it to the rear doors, and
+// drive to the hospital.
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "PlayedGame.h"
@@ -16,6 +18,7 @@
 #include "missions/InjuredNPC.h"
 #include "missions/LoadOntoStretcher.h"
 #include "missions/MissionSet.h"
+#include "missions/Pointer.h"
 #include "missions/MissionTrigger.h"
 #include "missions/PersonDestinationComponent.h"
 #include "missions/WheeledStretcher.h"
@@ -51,6 +54,14 @@ class AccidentJob : public PlayedGame, public ::testing::WithParamInterface<Mode
           }
     ASSERT_TRUE(jobs().useDebugSet) << JobName << " is not among the shipped jobs";
   }
+  /// The hint arrows shown now, by name ("pointer-use" …); the two layouts' copies count once.
+  std::set<std::string> Pointers() const {
+    std::set<std::string> shown;
+    for (const auto& entry : calls()._pointerObjects)
+      if (entry.Pointer && entry.Pointer->GetGameObject().ActiveSelf()) shown.insert(entry.ObjName);
+    return shown;
+  }
+  using Names = std::set<std::string>;
   InjuredInfo& Patient() const { return *dynamic_cast<InjuredInfo*>(jobs().ActiveMission()->FindComponent("Patient")); }
 };
 
@@ -71,6 +82,7 @@ TEST_P(AccidentJob, IsPlayedFromTheFirstCallToTheHospital) {
       << "stuck at " << car().Position().x << ", " << car().Position().z;
   ASSERT_TRUE(FramesUntil([&] { return std::fabs(Speed()) < 0.3f; }, 5.0f));
   EXPECT_EQ(jobs().MissionBrief(), "Exit the vehicle");
+  EXPECT_EQ(Pointers(), Names{"pointer-out"});
 
   // Get out and walk to the patient.
   ASSERT_TRUE(Click(BT::ExitVehicle));
@@ -79,13 +91,25 @@ TEST_P(AccidentJob, IsPlayedFromTheFirstCallToTheHospital) {
   ASSERT_NE(patient, nullptr);
   ASSERT_TRUE(WalkTo(patient->GetTransform().Position(), [&] { return Step<HealPerson>() != nullptr; }));
 
-  // The med kit from the tools panel, then the use-tool button.
+  // The arrows lead to the tools, then to the med kit; the oxygen mask does nothing for this patient.
+  Frames(2);
+  EXPECT_EQ(Pointers(), Names{"pointer-tools"});
   ASSERT_TRUE(Click(BT::OpenTools));
   ASSERT_TRUE(GameState::For(this->scene).IsToolsPanelOpen());
+  EXPECT_EQ(Pointers(), Names{"pointer-medkit"});
+  ASSERT_TRUE(Click(BT::SelectToolOxygen));
+  EXPECT_EQ(Pointers(), Names{"pointer-tools"});
+  ASSERT_TRUE(Click(BT::UseTool));
+  Frames(10);
+  EXPECT_FALSE(Step<HealPerson>()->healed);
+  EXPECT_EQ(QTEManager::Instance->ActiveQTE(), nullptr);
+  ASSERT_TRUE(Click(BT::OpenTools));
   ASSERT_TRUE(Click(BT::SelectToolMedkit));
   EXPECT_EQ(gm().SelectedTool(), FPSToolType::MED_KIT);
+  EXPECT_EQ(Pointers(), Names{"pointer-use"});
   ASSERT_TRUE(Click(BT::UseTool));
   ASSERT_TRUE(Step<HealPerson>()->healed);
+  EXPECT_EQ(Pointers(), Names{});
 
   // Each mini-game of the treatment, won with the keys or with the mouse.
   QTEAutoplay autoplay(GetParam());
@@ -101,10 +125,15 @@ TEST_P(AccidentJob, IsPlayedFromTheFirstCallToTheHospital) {
   EXPECT_EQ(games, 1);
 
   // Onto the stretcher.
+  Frames(2);
+  EXPECT_EQ(Pointers(), Names{"pointer-tools"});
   ASSERT_TRUE(Click(BT::OpenTools));
+  EXPECT_EQ(Pointers(), Names{"pointer-stretcher"});
   ASSERT_TRUE(Click(BT::SelectToolStretcher));
   EXPECT_EQ(gm().SelectedTool(), FPSToolType::STRETCHER);
+  EXPECT_EQ(Pointers(), Names{"pointer-use"});
   ASSERT_TRUE(Click(BT::UseTool));
+  EXPECT_EQ(Pointers(), Names{});
   ASSERT_NE(Step<BackdoorDestination>(), nullptr);
   EXPECT_TRUE(WheeledStretcher::Instance->isHumanActiveOnStretcher);
   EXPECT_FALSE(patient->GetGameObject().ActiveSelf());
