@@ -11,6 +11,8 @@
 #include "missions/MissionTrigger.h"
 #include "missions/WheeledStretcher.h"
 #include "persistence/SaveDataManager.h"
+#include "platform/core/Layers.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISprite.h"
@@ -124,6 +126,36 @@ TEST_F(TransportInGame, TheStretcherCannotBePutDownWithSomeoneOnIt) {
   EXPECT_TRUE(gm().IsInVehicleMode());
   EXPECT_EQ(gm().SelectedTool(), FPSToolType::STRETCHER);
   EXPECT_TRUE(MessagePopupManager::Instance->IsOpen());
+}
+
+TEST_F(TransportInGame, PushingTheStretcherIntoAWallJamsThePlayerUntilTheyBackOff) {
+  Enter();
+  ASSERT_TRUE(Click(BT::ExitVehicle));
+  ASSERT_TRUE(Click(BT::OpenTools));
+  ASSERT_TRUE(Click(BT::SelectToolStretcher));
+  Frames(10);
+  // A building front across the way, 4 m ahead.
+  const Transform& body = player().GetTransform();
+  const Vector3 ahead = Vector3(body.Forward().x, 0.0f, body.Forward().z).Normalized();
+  GameObject* wall = scene.CreateGameObject("Wall");
+  wall->SetTag("Building");
+  wall->SetLayer(Layers::NameToLayer("Buildings"));
+  wall->GetTransform().SetPosition(body.Position() + ahead * 4.5f);
+  wall->GetTransform().SetRotation(body.Rotation());
+  wall->AddComponent<BoxCollider>()->SetSize({12.0f, 6.0f, 1.0f});
+  Frames(1);
+
+  Key(KeyCode::W, true);
+  ASSERT_TRUE(FramesUntil([&] { return player().BlockMovement; }, 3.0f));
+  const Vector3 held = player().GetPosition();
+  Frames(50);  // pushing on does not get through
+  EXPECT_LT(GroundDistance(player().GetPosition(), held), 0.05f);
+  Key(KeyCode::W, false);
+  Key(KeyCode::S, true);
+  Frames(60);
+  Key(KeyCode::S, false);
+  EXPECT_FALSE(player().BlockMovement);
+  EXPECT_GT(Vector3::Dot(held - player().GetPosition(), ahead), 0.5f);
 }
 
 TEST_F(TransportInGame, EveryVehicleHasARearDoorZoneAndDoorsThatSwingOpen) {
