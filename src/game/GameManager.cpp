@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/SoundManager.h"
+#include "fire/FireCollisionDetector.h"
 #include "fire/FireMissionManager.h"
 #include "input/AccelerometerManager.h"
 #include "input/InputManager.h"
@@ -128,6 +129,8 @@ void GameManager::ListenToSubsystems() {
   }
   if (MissionController* jobs = MissionController::Instance)
     subscriptions.Add(*jobs, jobs->MissionAccepted, this, &GameManager::OnMissionAccepted);
+  for (FireCollisionDetector* party : GetScene().FindObjectsOfType<FireCollisionDetector>(true))
+    subscriptions.Add(*party, party->TouchedFire, this, &GameManager::OnTouchedFire);
   if (WheeledStretcher* stretcher = WheeledStretcher::Instance) {
     subscriptions.Add(*stretcher, stretcher->LoadedIntoAmbulance, this, &GameManager::OnPatientLoadedIntoAmbulance);
     subscriptions.Add(*stretcher, stretcher->StowedAway, this, &GameManager::OnStretcherStowedAway);
@@ -154,6 +157,11 @@ void GameManager::ShowMiniGamePrompts() const {
 // An accepted call puts the player back behind the wheel.
 void GameManager::OnMissionAccepted() {
   if (!IsInVehicleMode()) SetVehicleMode(true);
+}
+
+// Flames reached the player on foot: an ambulance job under way fails (once, with its dialog).
+void GameManager::OnTouchedFire() {
+  if (MissionController* jobs = MissionController::Instance) jobs->LoseFromFire();
 }
 
 // A crash with a patient aboard costs the patient time.

@@ -61,13 +61,13 @@ GameObject* Burst(GameObject& parent, Color color, float speed, int count) {
 
 }  // namespace
 
-void AddZoneMarker(GameObject& zone, Vector3 size, bool driving) {
+void AddZoneMarker(GameObject& zone, Vector3 size, bool driving, float ahead) {
   const Color tint = driving ? Color(1.0f, 0.2f, 0.15f, 0.28f) : Color(1.0f, 0.85f, 0.1f, 0.35f);
   // Lower than the zone: a marker to see over, standing on the ground.
   const float height = driving ? 2.5f : 1.5f;
   auto column = Mesh::Box({size.x, height, size.z});
   // The zone's object stands on the volume's floor, and so does the column.
-  for (Vector3& p : column->positions) p.y += height * 0.5f;
+  for (Vector3& p : column->positions) p += Vector3{0.0f, height * 0.5f, ahead};
   column->MarkChanged();
   auto* marker = zone.AddComponent<MeshRenderer>(column, Glow(tint));
   marker->SetEnabled(false);

@@ -11,8 +11,9 @@ class GameObject;
 class PlayerDestructable;
 
 /// A translucent glowing column the zone's size on its object (which stands on the zone's floor), red
-/// to drive into and yellow to walk into; the zone shows it while its step waits.
-void AddZoneMarker(GameObject& zone, Vector3 size, bool driving);
+/// to drive into and yellow to walk into, `ahead` metres along the zone's facing; the zone shows it while
+/// its step waits.
+void AddZoneMarker(GameObject& zone, Vector3 size, bool driving, float ahead = 0.0f);
 /// A car on its roof at `spot`: the ramming target with its trigger, the car, its burst and the marker
 /// that floats over it while the step waits.
 AmbulanceDestructable* AddWreck(GameObject& spot);

@@ -13,6 +13,7 @@
 #include "missions/AmbulanceDestructableComponent.h"
 #include "missions/AmbulanceMission.h"
 #include "missions/EnterInteriorComponent.h"
+#include "missions/ExitInteriorComponent.h"
 #include "missions/FPSDestinationComponent.h"
 #include "missions/InjuredInfo.h"
 #include "missions/InjuredNPC.h"
@@ -22,6 +23,7 @@
 #include "missions/PlayerDestructableComponent.h"
 #include "missions/StretcherObstacles.h"
 #include "people/PeopleLibrary.h"
+#include "player/InteriorController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
@@ -56,7 +58,7 @@ const MapPlace* JobScene::Place(std::string_view name, const AmbulanceMission& j
   return place;
 }
 
-MissionTrigger* JobScene::Zone(const std::string& name, bool driving, const AmbulanceMission& job) {
+MissionTrigger* JobScene::Zone(const std::string& name, bool driving, const AmbulanceMission& job, bool ahead) {
   if (auto found = zones.find(name); found != zones.end()) return found->second;
   const MapPlace* place = Place(name, job);
   if (!place) return nullptr;
@@ -70,9 +72,9 @@ MissionTrigger* JobScene::Zone(const std::string& name, bool driving, const Ambu
   go->GetTransform().SetEulerAngles({0.0f, place->Facing, 0.0f});
   auto* box = go->AddComponent<BoxCollider>();
   box->SetSize(size);
-  box->SetCenter({0.0f, size.y * 0.5f, 0.0f});
+  box->SetCenter({0.0f, size.y * 0.5f, ahead ? size.z * 0.5f : 0.0f});
   box->SetIsTrigger(true);
-  AddZoneMarker(*go, size, driving);
+  AddZoneMarker(*go, size, driving, ahead ? size.z * 0.5f : 0.0f);
   auto* zone = go->AddComponent<MissionTrigger>();
   // A driver who overshoots the scene a little is still there.
   zone->keepTriggerForLongerDist = driving;
@@ -148,6 +150,7 @@ void JobScene::BindSteps(AmbulanceMission& job, const Setup& built) {
     auto it = table.find(place);
     return it == table.end() ? nullptr : it->second;
   };
+  std::string inside;  // the interior of the last EnterInterior step
   for (const auto& component : job.missionComponents) {
     MissionComponent& c = *component;
     switch (c.type) {
@@ -165,7 +168,20 @@ void JobScene::BindSteps(AmbulanceMission& job, const Setup& built) {
       case Type::EnterInterior: {
         auto& enter = static_cast<EnterInteriorComponent&>(c);
         enter.entranceTrigger.Target = Zone(enter.entranceTrigger.Place, false, job);
-        // The interior itself (InteriorController) joins here with the on-foot player's interiors.
+        enter.interior.Target = find(interiors, enter.interior.Place);
+        if (!enter.interior)
+          Log::Error("missions: job \"" + job.name + "\": " + places.MapName + " has no interior \"" +
+                     enter.interior.Place + "\" to go into");
+        inside = enter.interior.Place;
+        break;
+      }
+      case Type::ExitInterior: {
+        // Out through the door of the interior the job went into, from just inside it.
+        auto& exit = static_cast<ExitInteriorComponent&>(c);
+        exit.interior = find(interiors, inside);
+        // The zone lies ahead of the entrance, towards the door: whoever reaches it stands no farther
+        // in than the entrance and comes out in front of the street door, not in the wall.
+        if (!inside.empty()) exit.exitTrigger = Zone(inside + "/entrance", false, job, true);
         break;
       }
       case Type::InjuredInfo: {

@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "fire/FireCollisionDetector.h"
 #include "game/ButtonHandler.h"
+#include "game/GameManager.h"
 #include "game/ControllerPrompt.h"
 #include "maps/MapAtlas.h"
 #include "medical/HeartRateMonitor.h"
@@ -18,11 +20,13 @@
 #include "missions/Pointer.h"
 #include "missions/RouteLine.h"
 #include "people/PeopleLibrary.h"
+#include "player/PlayerHandler.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/ui/TweenScale.h"
 #include "platform/ui/UILabel.h"
@@ -60,6 +64,7 @@ void BuildMapJobs(Scene& scene, const std::filesystem::path& contentDir, const W
     if (data) {
       places.emplace(scene, *jobs, data->Places, people.Library ? &*people.Library : nullptr);
       places->UseFireLooks(fireLooks, services.Synth ? services.Synth->GetClip("FireBurningLoop") : nullptr);
+      if (i < maps.Interiors.size()) places->UseInteriors(maps.Interiors[i]);
     }
     for (const MapJobSet& loaded : load.Sets) {
       auto* set =
@@ -185,6 +190,10 @@ GameObject* AssembleJobs(Scene& scene, const std::filesystem::path& contentDir, 
     for (VehicleData& vehicle : world.Vehicles->Vehicles)
       if (GameObject* body = vehicle.Container.Get(); body && !body->GetComponent<CollisionDetector>())
         body->AddComponent<CollisionDetector>();
+  // The player on foot reports flames reaching them; the stretcher keeps its own distance from fires.
+  if (const GameManager* game = world.Managers ? world.Managers->GetComponent<GameManager>() : nullptr)
+    if (const PlayerHandler* player = game->Player.Get(); player && player->SelfRigidbody)
+      player->SelfRigidbody->GetGameObject().AddComponent<FireCollisionDetector>();
   GameObject* root = scene.CreateGameObject("MissionController");
   root->SetActive(false);
   auto* driver = root->AddComponent<NewAmbulanceMissionManager>();

@@ -29,6 +29,7 @@
 #include "vehicles/PlayerVehicleBuilder.h"
 #include "vehicles/VehicleManager.h"
 #include "vehicles/WaterDetectionHandler.h"
+#include "player/InteriorController.h"
 #include "world/CityBuilder.h"
 #include "world/FireWiring.h"
 #include "world/InterfaceBinder.h"
@@ -179,7 +180,13 @@ Maps BuildMaps(Scene& scene, const GameContent& content) {
   for (size_t i = 0; i < content.World.maps.size(); ++i) {
     const MapSpec& spec = content.World.maps[i];
     GameObject* map = scene.CreateGameObject(spec.name);
-    OpenInteriors(content.Cities[i], BuildCity(scene, content.Cities[i], &map->GetTransform()));
+    const CityObjects town = BuildCity(scene, content.Cities[i], &map->GetTransform());
+    OpenInteriors(content.Cities[i], town);
+    // Named as the map's places name them, in the town's order.
+    auto& rooms = maps.Interiors.emplace_back();
+    for (size_t k = 0; k < town.Interiors.size(); ++k)
+      if (GameObject* room = town.Interiors[k].Root)
+        if (auto* interior = room->GetComponent<InteriorController>()) rooms["interior/" + std::to_string(k)] = interior;
     GameObject* spawn = scene.CreateGameObject("SpawnPoint", &map->GetTransform());
     spawn->GetTransform().SetLocalPosition(spec.spawnPosition);
     spawn->GetTransform().SetLocalEulerAngles(spec.spawnEulerAngles);

@@ -3,6 +3,9 @@
 // game made and handed the objects the interface binder found for their fields. The managers hear each
 // other's events from their first frame on.
 
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "world/GameContent.h"
@@ -12,6 +15,7 @@ namespace sv {
 
 class GameObject;
 class InterfaceBinder;
+class InteriorController;
 class Scene;
 class Transform;
 
@@ -19,6 +23,8 @@ class Transform;
 struct Maps {
   std::vector<GameObject*> Roots;
   std::vector<Transform*> Spawns;
+  /// Each map's rooms behind doors by their place names ("interior/2"), in the maps' order.
+  std::vector<std::map<std::string, InteriorController*, std::less<>>> Interiors;
 };
 
 /// Builds each map's town and spawn point into `scene`.
