@@ -8,11 +8,13 @@
 #include "PlayedGame.h"
 #include "QTEAutoplay.h"
 #include "fire/FireHandler.h"
+#include "jobtargets/PlayerDestructable.h"
 #include "medical/QTEManager.h"
 #include "missions/AmbulanceDestinationComponent.h"
 #include "missions/BackdoorDestination.h"
 #include "missions/EnterInteriorComponent.h"
 #include "missions/ExitInteriorComponent.h"
+#include "missions/FPSDestinationComponent.h"
 #include "missions/HealPerson.h"
 #include "missions/HospitalDestination.h"
 #include "missions/InjuredInfo.h"
@@ -21,6 +23,7 @@
 #include "missions/MissionSet.h"
 #include "missions/MissionTrigger.h"
 #include "missions/PersonDestinationComponent.h"
+#include "missions/PlayerDestructableComponent.h"
 #include "missions/StretcherObstacles.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/physics/Rigidbody.h"
@@ -165,6 +168,28 @@ TEST_F(OnFootJobs, AJobLostInsideABuildingBringsThePlayerOut) {
   EXPECT_FALSE(player().interior);
   EXPECT_GT(player().GetPosition().y, -5.0f) << "out in the street";
   EXPECT_TRUE(ReturnControlsShown());
+}
+
+TEST_F(OnFootJobs, ABarredDoorIsBrokenOpenWithInteractAndTheBreakMiniGame) {
+  EnterWithJob("crime-east-ring-locked");
+  ArriveAndGetOut();
+  auto* walk = Step<FPSDestinationComponent>();
+  ASSERT_NE(walk, nullptr);
+  ASSERT_TRUE(WalkTo(walk->destination->GetTransform().Position(),
+                     [&] { return Step<PlayerDestructableComponent>() != nullptr; }));
+
+  auto* breakIn = Step<PlayerDestructableComponent>();
+  PlayerDestructable& door = *breakIn->destructable.Get();
+  EXPECT_EQ(jobs().MissionBrief(), breakIn->missionBrief);
+  ASSERT_TRUE(Click(BT::UseInteract));
+  EXPECT_FALSE(calls().InteractButton->ActiveSelf());
+  ASSERT_NE(QTEManager::Instance->ActiveQTE(), nullptr) << "the Break mini-game is up";
+  QTEAutoplay autoplay(QTEAutoplay::Mode::Keys);
+  for (float t = 0.0f; t < 20.0f && !door.exploded; t += Dt) PlayMiniGame(autoplay);
+
+  EXPECT_TRUE(door.exploded);
+  EXPECT_FALSE(door.destructable->ActiveSelf());
+  EXPECT_NE(Step<PersonDestinationComponent>(), nullptr) << "on to the person behind it";
 }
 
 }  // namespace
