@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 
+#include "app/QuitSignals.h"
 #include "game/ButtonHandler.h"
 #include "game/GameManager.h"
 #include "platform/core/Log.h"
@@ -41,7 +43,18 @@ class Autostart {
   bool pending;
 };
 
-bool QuitRequested() { return GameManager::Instance && GameManager::Instance->QuitRequested(); }
+bool QuitRequested() {
+  if (const int signal = QuitSignalReceived()) {
+    static bool said = false;
+    if (!said) Log::Info("app: quitting on signal " + std::to_string(signal));
+    said = true;
+    return true;
+  }
+  return GameManager::Instance && GameManager::Instance->QuitRequested();
+}
+
+// Every way out of a loop ends here: the game hears that it quits and writes what it counted.
+void EndRun(Scene& scene) { scene.SendApplicationQuit(); }
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -57,6 +70,7 @@ int RunHeadless(Scene& scene, RenderDevice* device, const AppOptions& options) {
     summary.simulatedSeconds += options.frameTime;
     autostart.AfterFrame(scene, summary.frames);
   }
+  EndRun(scene);
   summary.wallSeconds = Seconds(std::chrono::steady_clock::now() - start);
   std::printf("%s\n", FormatSummary(summary).c_str());
   if (!options.screenshot.empty()) {
@@ -89,6 +103,7 @@ int RunWindowed(Scene& scene, RenderDevice& device, const AppOptions& options) {
     if (options.frames > 0 && frames >= options.frames) break;
   }
   device.OnFocusChanged.Remove(focus);
+  EndRun(scene);
   if (!options.screenshot.empty() && !device.Screenshot(options.screenshot.string())) {
     std::fprintf(stderr, "sirenvale: could not write the screenshot %s\n", options.screenshot.c_str());
     return 1;

@@ -8,6 +8,7 @@
 #include "app/AppOptions.h"
 #include "app/EngineServices.h"
 #include "app/GameLoop.h"
+#include "app/QuitSignals.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/Random.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  sv::InstallQuitSignalHandlers();
   sv::Random::InitState(options.seed);
   sv::EngineServices services(options);
 

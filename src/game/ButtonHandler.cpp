@@ -5,6 +5,7 @@
 
 #include "audio/SoundManager.h"
 #include "game/GameManager.h"
+#include "game/ProgressCheckpoint.h"
 #include "game/SensitivityBarHandler.h"
 #include "input/AccelerometerManager.h"
 #include "input/InputManager.h"
@@ -54,6 +55,8 @@ void GoMainMenu(ButtonHandler&) {
   Game([](GameManager& g) { g.CleanupLevel(); });
   if (CameraManager::Instance) CameraManager::Instance->SetCameraMode(CameraManager::CameraMode::Menu);
   SetScreen(ScreenType::Menu, true);
+  // Leaving the level is a natural end of a session: what was counted in it reaches the disk.
+  if (ProgressCheckpoint::Instance) ProgressCheckpoint::Instance->SaveNow();
 }
 
 void UnPauseGame(ButtonHandler&) {

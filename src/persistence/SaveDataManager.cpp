@@ -1,5 +1,7 @@
 #include "persistence/SaveDataManager.h"
 
+#include <limits>
+
 #include "persistence/RecordCodec.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
@@ -49,6 +51,26 @@ void SaveDataManager::SetHasSelectedControls(bool selected) {
 void SaveDataManager::SetLastSelectedVehicleID(int32_t vehicleId) {
   PlayerAnalytics.LastSelectedVehicleID = vehicleId;
   MarkChanged(SaveDataTypes::SavedData_Analytics);
+}
+
+void SaveDataManager::CountLaunch() {
+  if (PlayerAnalytics.TotalLaunches < std::numeric_limits<int32_t>::max()) PlayerAnalytics.TotalLaunches += 1;
+  MarkChanged(SaveDataTypes::SavedData_Analytics);
+}
+
+void SaveDataManager::AddPlayTime(float seconds) {
+  if (seconds > 0.0f) PlayerAnalytics.TotalPlayTime += seconds;
+}
+
+void SaveDataManager::SetVehicleMileage(int32_t vehicleId, float miles) {
+  float* fields[] = {&PlayerAnalytics.MileageVehicle0, &PlayerAnalytics.MileageVehicle1,
+                     &PlayerAnalytics.MileageVehicle2, &PlayerAnalytics.MileageVehicle3};
+  if (vehicleId >= 0 && vehicleId < 4) *fields[vehicleId] = miles;
+}
+
+void SaveDataManager::SaveProgressNow() {
+  analyticsChanged = true;
+  SaveChanged();
 }
 
 bool SaveDataManager::HasUnsavedChanges(SaveDataTypes type) const {

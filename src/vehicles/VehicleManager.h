@@ -154,6 +154,8 @@ class VehicleManager : public Behaviour {
   void RestoreLastPlayerVelocities();
   /// Writes the distance keys and flushes the store; nothing while no distance was driven.
   void SaveDriveDistance();
+  /// Writes the "DriveTime" key (reaches the disk with the store's next flush).
+  void WriteDriveTime();
   void UpdateSpeedLabel(std::string_view text);
   void UpdateDriveDistanceLabel(std::string_view text);
   /// Bar fill = clamp(speed ÷ maximum, 0, 1) (0 for a maximum of 0 or less).
@@ -199,7 +201,6 @@ class VehicleManager : public Behaviour {
   const VehicleData* Find(int id) const;
   bool IsIngame() const;
   void Flush(float dt);
-  void WriteDriveTime();
   Routine BrakeRoutine();
 
   VehicleData emptyVehicle;

@@ -4,6 +4,7 @@
 
 #include "audio/SoundManager.h"
 #include "game/GameManager.h"
+#include "game/ProgressCheckpoint.h"
 #include "input/AccelerometerManager.h"
 #include "input/InputManager.h"
 #include "maps/MapAtlas.h"
@@ -201,6 +202,7 @@ void AssembleManagers(Scene& scene, GameContent& content, const InterfaceBinder&
   world.Input = world.Managers->AddComponent<InputManager>();
   world.Input->ButtonMap = std::move(content.ButtonMap);
   world.Managers->AddComponent<AccelerometerManager>();
+  world.Managers->AddComponent<ProgressCheckpoint>();
   WireDriving(scene, *world.Managers, content.Roster, services, *world.MainCamera->GetComponent<Camera>(), b,
               world);
   world.Sound->GetGameObject().SetActive(true);
