@@ -88,9 +88,18 @@ Routine GameManager::StartRoutineSteps() {
 }
 
 void GameManager::ApplyStoredSettings() {
-  const SettingsStore settings =
-      SaveDataManager::Instance ? SaveDataManager::Instance->PlayerSettings : SettingsStore{};
-  SetControlMethod(settings.ControlMethod);
+  SaveDataManager* save = SaveDataManager::Instance;
+  const SettingsStore settings = save ? save->PlayerSettings : SettingsStore{};
+  ControlMethods method = settings.ControlMethod;
+  // A method the game does not know (a save edited by hand) would hide both the joystick and the
+  // tilt controls: the joystick stands in, and the record is put right with the save below.
+  if (method != ControlMethods::Joystick && method != ControlMethods::Tilt) {
+    Log::Warning("game: the stored control method " + std::to_string(static_cast<int>(method)) +
+                 " is not one the game knows; steering with the joystick");
+    method = ControlMethods::Joystick;
+    if (save) save->SetControlMethod(method);
+  }
+  SetControlMethod(method);
   // As a user action, so the settings record is saved once at every start.
   SetHandedMode(settings.IsRightHanded, true);
   const float stored = settings.RotationSensitivity;

@@ -33,6 +33,7 @@
 #include "world/CityBuilder.h"
 #include "world/InterfaceBinder.h"
 #include "world/VehicleModel.h"
+#include "world/VehicleSelectionScreen.h"
 
 namespace sv {
 namespace {
@@ -205,6 +206,7 @@ void AssembleManagers(Scene& scene, GameContent& content, const InterfaceBinder&
   world.Managers->AddComponent<ProgressCheckpoint>();
   WireDriving(scene, *world.Managers, content.Roster, services, *world.MainCamera->GetComponent<Camera>(), b,
               world);
+  WireVehicleSelection(b, content.Roster);
   world.Sound->GetGameObject().SetActive(true);
   world.Managers->SetActive(true);
 }
