@@ -346,8 +346,11 @@ void VehicleManager::SpawnVehicle(VehicleData* vehicle, Vector3 position, Quater
 void VehicleManager::SpawnActiveVehicle(Vector3 position, Quaternion rotation) {
   VehicleData& vehicle = GetActiveVehicle();
   SpawnVehicle(&vehicle, position, rotation);
-  // Nothing else hitches the trailer at level start.
-  if (vehicle.TrailerContainer) ResetTrailer(false, &vehicle);
+  // Nothing else hitches the trailer at level start; it sets off loaded.
+  if (vehicle.TrailerContainer) {
+    ResetTrailer(false, &vehicle);
+    RespawnTrailerItems(&vehicle);
+  }
 }
 
 void VehicleManager::HideAllVehicles() {

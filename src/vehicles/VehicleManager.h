@@ -116,7 +116,8 @@ class VehicleManager : public Behaviour {
   void LoadSavedVehicleSelection();
   /// Places and activates `vehicle` (null: the active one) and its trailer at a world pose.
   void SpawnVehicle(VehicleData* vehicle, Vector3 position, Quaternion rotation);
-  /// The level start: the active vehicle spawned at a world pose with its trailer hitched behind it.
+  /// The level start: the active vehicle spawned at a world pose with its trailer hitched behind it
+  /// and loaded with cargo.
   void SpawnActiveVehicle(Vector3 position, Quaternion rotation);
   void HideAllVehicles();
 

@@ -27,11 +27,13 @@
 #include "screens/IngameMessageManager.h"
 #include "screens/MessagePopupManager.h"
 #include "screens/ScreenManager.h"
+#include "vehicles/DoorHinges.h"
 #include "vehicles/PlayerVehicleBuilder.h"
 #include "vehicles/VehicleManager.h"
 #include "vehicles/WaterDetectionHandler.h"
 #include "world/CityBuilder.h"
 #include "world/InterfaceBinder.h"
+#include "world/TrailerFittings.h"
 #include "world/VehicleModel.h"
 #include "world/VehicleSelectionScreen.h"
 
@@ -131,10 +133,15 @@ void WireDriving(Scene& scene, GameObject& managers, const std::vector<VehicleRo
   auto* vehicles = managers.AddComponent<VehicleManager>();
   for (const VehicleRosterEntry& entry : roster) {
     VehicleData vehicle = BuildPlayerVehicle(scene, entry, services.Synth);
-    BuildVehicleModel(*vehicle.Container, VehicleLookFor(entry));
-    if (vehicle.TrailerContainer && entry.Trailer)
+    const VehicleModel model = BuildVehicleModel(*vehicle.Container, VehicleLookFor(entry));
+    auto* doors = vehicle.Container->AddComponent<DoorHinges>();
+    doors->LeftHinge = model.RearDoorLeft;
+    doors->RightHinge = model.RearDoorRight;
+    if (vehicle.TrailerContainer && entry.Trailer) {
       BuildTrailerModel(*vehicle.TrailerContainer, *entry.Trailer, entry.WheelRadius,
                         Color(0.3f, 0.3f, 0.32f));
+      FitTrailer(vehicle, entry, services.Synth, services.Mixer);
+    }
     vehicles->Vehicles.push_back(std::move(vehicle));
   }
   vehicles->IngameSpeedometerLabel = b.One<UILabel>("VehicleManager.IngameSpeedometerLabel");
