@@ -89,6 +89,9 @@ int RunWindowed(Scene& scene, RenderDevice& device, const AppOptions& options) {
   auto last = std::chrono::steady_clock::now();
   int frames = 0;
   while (!device.IsCloseRequested() && !QuitRequested()) {
+    // The window's own events come first, so this frame reads touches against the size the window has
+    // now (the first frame too, when the window may not have the size it was asked for).
+    if (!device.ProcessWindowEvents()) break;
     const auto now = std::chrono::steady_clock::now();
     // A stall (a dragged window, a breakpoint) must not turn into one giant step.
     const float dt = static_cast<float>(std::clamp(Seconds(now - last), 0.0, 0.1));
@@ -98,7 +101,6 @@ int RunWindowed(Scene& scene, RenderDevice& device, const AppOptions& options) {
     scene.Frame(dt);
     ++frames;
     autostart.AfterFrame(scene, frames);
-    if (!device.ProcessWindowEvents()) break;
     if (Input::Current().GetKeyDown(KeyCode::F11)) device.ToggleFullscreen();
     if (options.frames > 0 && frames >= options.frames) break;
   }

@@ -5,6 +5,7 @@
 #include "audio/SoundManager.h"
 #include "game/GameManager.h"
 #include "game/ProgressCheckpoint.h"
+#include "game/SystemToastPanel.h"
 #include "input/AccelerometerManager.h"
 #include "input/InputManager.h"
 #include "maps/MapAtlas.h"
@@ -211,6 +212,9 @@ void AssembleManagers(Scene& scene, GameContent& content, const InterfaceBinder&
   world.Input->ButtonMap = std::move(content.ButtonMap);
   world.Managers->AddComponent<AccelerometerManager>();
   world.Managers->AddComponent<ProgressCheckpoint>();
+  auto* systemToasts = world.Managers->AddComponent<SystemToastPanel>();
+  systemToasts->Container = b.One<UIPanel>("SystemToastPanel.Container");
+  systemToasts->Label = b.One<UILabel>("SystemToastPanel.Label");
   WireDriving(scene, *world.Managers, content.Roster, services, *world.MainCamera->GetComponent<Camera>(), b,
               world);
   WireVehicleSelection(b, content.Roster);

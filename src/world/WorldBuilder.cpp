@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "game/SystemToastPanel.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/services/DeviceServices.h"
-#include "screens/IngameMessageManager.h"
 #include "world/GameContent.h"
 #include "world/InterfaceBinder.h"
 #include "world/SceneAssembler.h"
@@ -36,9 +36,12 @@ std::optional<GameWorld> BuildGame(Scene& scene, const std::filesystem::path& co
   AssembleManagers(scene, *content, binder, maps, services, world);
   binder.RootObject()->SetActive(true);
 
-  // A system message on a desktop appears where the game's own toasts do, over any screen.
+  // A system message on a desktop shows on its own panel, over any screen and while paused too.
   SystemToast::SetPresenter([](std::string_view text) {
-    if (IngameMessageManager::Instance) IngameMessageManager::Instance->ShowMessage(text);
+    if (SystemToastPanel::Instance)
+      SystemToastPanel::Instance->Show(text);
+    else
+      Log::Info(std::string("toast: ") + std::string(text));
   });
   return world;
 }

@@ -21,6 +21,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/DeviceServices.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIPanel.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UISprite.h"
 #include "screens/MessagePopupManager.h"
@@ -298,8 +299,10 @@ TEST_F(ControlsWalkTest, SystemMessagesShowInTheToastOverAnyScreen) {
   Frames(2);
   SystemToast::Show("Now using keyboard for game input!");
   Frames(4);
-  EXPECT_EQ(Find("Toast/ToastText")->GetComponent<UILabel>()->Text(), "Now using keyboard for game input!");
-  EXPECT_TRUE(Find("Toast")->ActiveInHierarchy());
+  EXPECT_EQ(Find("SystemToast/SystemToastText")->GetComponent<UILabel>()->Text(),
+            "Now using keyboard for game input!");
+  EXPECT_TRUE(Find("SystemToast")->ActiveInHierarchy());
+  EXPECT_FLOAT_EQ(Find("SystemToast")->GetComponent<UIPanel>()->Alpha(), 1.0f);
   EXPECT_TRUE(Topmost(ScreenType::Menu));
 }
 
