@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "audio/SoundManager.h"
+#include "houseads/IAS_Manager.h"
 #include "game/GameManager.h"
 #include "game/ProgressCheckpoint.h"
 #include "game/SensitivityBarHandler.h"
@@ -51,7 +52,7 @@ void Vehicles(F action) {
 // ---- the actions, in the order of the table ----------------------------------------------------
 
 void GoMainMenu(ButtonHandler&) {
-  // IAS_Manager::RefreshBanners(Square, false) joins here once house ads exist.
+  IAS_Manager::RefreshBanners(IASAdSize::Square, false);
   Game([](GameManager& g) { g.CleanupLevel(); });
   if (CameraManager::Instance) CameraManager::Instance->SetCameraMode(CameraManager::CameraMode::Menu);
   SetScreen(ScreenType::Menu, true);
@@ -64,13 +65,13 @@ void UnPauseGame(ButtonHandler&) {
   Calibrate();
   SensitivityBarHandler::SaveSensitivity();
   Pause(false);
-  // IAS_Manager::RefreshBanners(Square, false) joins here once house ads exist.
+  IAS_Manager::RefreshBanners(IASAdSize::Square, false);
 }
 
 void StartGameMap(int map) {
   GameManager* game = GameManager::Instance;
   if (!game) return;
-  // IAS_Manager::RefreshBanners(Square, false) joins here once house ads exist.
+  IAS_Manager::RefreshBanners(IASAdSize::Square, false);
   game->SetMap(map);
   Vehicles([](VehicleManager& v) { v.LoadSavedVehicleSelection(); });
   game->EnterGame();
@@ -195,7 +196,7 @@ constexpr Row Rows[] = {
     {"StartGameMap2", BT::StartGameMap2, [](ButtonHandler&) { StartGameMap(1); }},
     {"GoLevelSelect", BT::GoLevelSelect,
      [](ButtonHandler&) {
-       // IAS_Manager::RefreshBanners(Square, false) joins here once house ads exist.
+       IAS_Manager::RefreshBanners(IASAdSize::Square, false);
        Popup("Level select not setup", "Implement a level select screen!");
      }},
     {"SelectBike1", BT::SelectBike1, [](ButtonHandler&) { SelectVehicle(0); }},

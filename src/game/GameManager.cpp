@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/SoundManager.h"
+#include "houseads/IAS_Manager.h"
 #include "input/AccelerometerManager.h"
 #include "input/InputManager.h"
 #include "input/TouchJoystick.h"
@@ -11,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/net/OpenUrl.h"
 #include "platform/services/DeviceServices.h"
 #include "player/CameraManager.h"
 #include "screens/IngameMessageManager.h"
@@ -204,7 +206,7 @@ void GameManager::SetBackscreenState(bool BackscreenState) {
     SetPausedState(WasPausedBeforeBackscreen);
     HideScreen(ScreenType::Backscreen);
   }
-  // IAS_Manager::RefreshBanners(Square, false) joins here once house ads exist.
+  IAS_Manager::RefreshBanners(IASAdSize::Square, false);
 }
 
 // ---- every frame -----------------------------------------------------------------------------
@@ -283,7 +285,7 @@ void GameManager::EnterGame() { StartRoutine("EnterGame", LevelEntryRoutine()); 
 Routine GameManager::LevelEntryRoutine() {
   if (VehicleManager* vehicles = VehicleManager::Instance) vehicles->HideAllVehicles();
   SetScreen(ScreenType::Loading, true);
-  // IAS_Manager::RefreshBanners(Square, false) joins here once house ads exist.
+  IAS_Manager::RefreshBanners(IASAdSize::Square, false);
   // Real-time waits, so the entry goes on while the time scale is 0.
   co_await WaitForSecondsRealtime(0.5);
   co_await WaitForSecondsRealtime(0.5);
@@ -460,15 +462,19 @@ void GameManager::SetMissionDebugMode(bool debugMode) {
   SetActive(Hud.swapMissionDebugButton, debugMode);
 }
 
-void GameManager::OpenMoreGamesLink() {
-  // The device services' store-page function joins here once they exist.
-  Log::Info("game: the more-games store page is not available in this build");
+namespace {
+// A desktop's store page is a web page, opened in the player's browser.
+void OpenStorePage(const std::string& url, const char* which) {
+  if (url.empty())
+    Log::Info(std::string("game: this build has no ") + which + " store page");
+  else
+    OpenUrl(url);
 }
+}  // namespace
 
-void GameManager::OpenRateLink() {
-  // The device services' store-page function joins here once they exist.
-  Log::Info("game: the rating store page is not available in this build");
-}
+void GameManager::OpenMoreGamesLink() { OpenStorePage(MoreGamesUrl, "more-games"); }
+
+void GameManager::OpenRateLink() { OpenStorePage(RateUrl, "rating"); }
 
 void GameManager::ShowPersonalisationScreen() { SetScreen(ScreenType::AdPersonalisation, false); }
 void GameManager::HidePersonalisationScreen() { HideScreen(ScreenType::AdPersonalisation); }

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "game/GameManager.h"
 #include "game/SystemToastPanel.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/services/DeviceServices.h"
 #include "world/GameContent.h"
+#include "world/HouseAdsWiring.h"
 #include "world/InterfaceBinder.h"
 #include "world/SceneAssembler.h"
 
@@ -34,6 +36,7 @@ std::optional<GameWorld> BuildGame(Scene& scene, const std::filesystem::path& co
   world.Root = binder.Root();
   world.Events = binder.Events();
   AssembleManagers(scene, *content, binder, maps, services, world);
+  WireHouseAds(scene, GameManager::Instance, contentDir / "houseads.json", services.DataDir);
   binder.RootObject()->SetActive(true);
 
   // A system message on a desktop shows on its own panel, over any screen and while paused too.

@@ -284,7 +284,11 @@ TEST_F(ControlsWalkTest, EveryButtonOfEveryMenuScreenCanBeReachedByTheController
     EXPECT_EQ(static_cast<int>(handler->ScreenType), type);
     std::set<const ButtonHandler*> reachable;
     for (const ScreenButtons& entry : handler->Buttons) {
-      EXPECT_TRUE(entry.ButtonSprite.Get() != nullptr) << screen->Name();
+      // Each entry shows its highlight: on the button's sprite, or on a house-ad tile's picture.
+      EXPECT_TRUE(entry.ButtonSprite.Get() != nullptr || entry.IASTexture.Get() != nullptr) << screen->Name();
+      if (entry.IASTexture.Get()) {
+        EXPECT_TRUE(entry.IASHandler) << screen->Name();
+      }
       if (entry.ButtonEvent.Get()) reachable.insert(entry.ButtonEvent.Get());
     }
     EXPECT_EQ(reachable, buttons) << screen->Name();

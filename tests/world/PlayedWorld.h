@@ -33,9 +33,9 @@ class PlayedWorld : public ::testing::Test {
   }
   ~PlayedWorld() override { Input::SetCurrent(nullptr); }
 
-  /// Builds the game; the store may be filled first.
+  /// Builds the game with `services`; the store may be filled first.
   void Build() {
-    world = BuildGame(scene, DefaultContentDirectory());
+    world = BuildGame(scene, DefaultContentDirectory(), services);
     ASSERT_TRUE(world.has_value());
   }
   void Frames(int count) {
@@ -68,6 +68,7 @@ class PlayedWorld : public ::testing::Test {
   PrefsStore::ScopedCurrent usePrefs{*prefs};
   ScriptedInput input;
   Scene scene;
+  GameServices services;
   std::optional<GameWorld> world;
 };
 
