@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/SoundManager.h"
+#include "fire/FireMissionManager.h"
 #include "houseads/IAS_Manager.h"
 #include "input/AccelerometerManager.h"
 #include "input/InputManager.h"
@@ -344,6 +345,7 @@ void GameManager::CleanupLevel() {
   // TrafficLaneManagerRuntime::ClearMonitoredTransforms() joins here once the traffic runtime exists.
   // NewAmbulanceMissionManager::Lose and MissionController::FinishMission(false) join here once
   // missions exist.
+  if (FireMissionManager::Instance) FireMissionManager::Instance->CleanupLevel();
   ReleaseTouchControls();
   // QTEManager::FailQTE() joins here once the medical mini-games exist.
 }

@@ -31,9 +31,10 @@ std::string StreetNames::Next(std::span<const std::string_view> kinds) {
   for (int tries = 0;; ++tries) {
     const std::string_view stem = kStems[rng.Int(0, stems - 1)];
     const std::string_view kind = kinds[static_cast<size_t>(rng.Int(0, static_cast<int>(kinds.size()) - 1))];
-    std::string name = std::string(stem) + " " + std::string(kind);
+    std::string name(stem);
+    name.append(1, ' ').append(kind);  // appended, not added: GCC 12 warns falsely on the sum at -O2
     // Past a few hundred misses every combination is near taken: number the rest.
-    if (tries > 400) name += " " + std::to_string(tries);
+    if (tries > 400) name.append(1, ' ').append(std::to_string(tries));
     if (used.insert(name).second) return name;
   }
 }

@@ -53,6 +53,16 @@ void SaveDataManager::SetLastSelectedVehicleID(int32_t vehicleId) {
   MarkChanged(SaveDataTypes::SavedData_Analytics);
 }
 
+void SaveDataManager::SetTotalJobsCompleted(int32_t count) {
+  PlayerAnalytics.TotalJobsCompleted = count;
+  MarkChanged(SaveDataTypes::SavedData_Analytics);
+}
+
+void SaveDataManager::SetTotalJobsFailed(int32_t count) {
+  PlayerAnalytics.TotalJobsFailed = count;
+  MarkChanged(SaveDataTypes::SavedData_Analytics);
+}
+
 void SaveDataManager::CountLaunch() {
   if (PlayerAnalytics.TotalLaunches < std::numeric_limits<int32_t>::max()) PlayerAnalytics.TotalLaunches += 1;
   MarkChanged(SaveDataTypes::SavedData_Analytics);

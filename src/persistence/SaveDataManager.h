@@ -46,6 +46,9 @@ class SaveDataManager : public Behaviour {
   void SetHeartrateSoundEnabled(bool enabled);
   void SetHasSelectedControls(bool selected);
   void SetLastSelectedVehicleID(int32_t vehicleId);
+  /// The jobs completed and failed, all kinds together.
+  void SetTotalJobsCompleted(int32_t count);
+  void SetTotalJobsFailed(int32_t count);
   /// One more start of the game, counted in TotalLaunches.
   void CountLaunch();
   // Kept in the progress record without a save of their own: they change all the time, and the

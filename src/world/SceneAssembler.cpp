@@ -33,6 +33,7 @@
 #include "vehicles/VehicleManager.h"
 #include "vehicles/WaterDetectionHandler.h"
 #include "world/CityBuilder.h"
+#include "world/FireWiring.h"
 #include "world/InterfaceBinder.h"
 #include "world/TrailerFittings.h"
 #include "world/VehicleModel.h"
@@ -218,6 +219,8 @@ void AssembleManagers(Scene& scene, GameContent& content, const InterfaceBinder&
   WireDriving(scene, *world.Managers, content.Roster, services, *world.MainCamera->GetComponent<Camera>(), b,
               world);
   WireVehicleSelection(b, content.Roster);
+  WireFireJobs(scene, *world.Managers, content, b, maps, services, *world.Vehicles,
+               *world.MainCamera->GetComponent<Camera>());
   world.Sound->GetGameObject().SetActive(true);
   world.Managers->SetActive(true);
 }
