@@ -1,6 +1,7 @@
 #include "game/ProgressCheckpoint.h"
 
 #include "persistence/SaveDataManager.h"
+#include "screens/MessagePopupManager.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PrefsStore.h"
 #include "vehicles/VehicleManager.h"
@@ -21,7 +22,14 @@ void ProgressCheckpoint::Start() {
   if (SaveDataManager* save = SaveDataManager::Instance) save->CountLaunch();
 }
 
+void ProgressCheckpoint::ShowCannotSaveNotice() {
+  if (MessagePopupManager* popups = MessagePopupManager::Instance)
+    popups->ShowMessage(CannotSaveTitle, CannotSaveBody);
+}
+
 void ProgressCheckpoint::Update() {
+  // Told once each time saving stops working; the game plays on and the store keeps trying.
+  if (PrefsStore::Current().TakeCannotSaveNotice()) ShowCannotSaveNotice();
   // Real time: a paused game is still being played, and its counts still need keeping.
   const float dt = Time::UnscaledDeltaTime();
   unsavedPlayTime += dt;

@@ -1,6 +1,7 @@
 // What the game counts survives every way out: quitting through the leave dialog, going back to the
 // main menu, a termination signal and a closed window, each through the executable's own frame loop
-// and a preferences file on disk; and a kill at any moment costs at most the last 30 s of counting.
+// and a preferences file on disk; a kill at any moment costs at most the last 30 s of counting; and a
+// disk that fills up is told to the player once and costs nothing once it has room again.
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +35,8 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/ui/UILabel.h"
+#include "screens/MessagePopupManager.h"
 #include "screens/ScreenManager.h"
 #include "vehicles/VehicleManager.h"
 #include "world/WorldBuilder.h"
@@ -236,6 +240,69 @@ TEST(ProgressKept, ClosingTheWindowWritesEverything) {
   EXPECT_GT(miles, 0.0f);
   EXPECT_FLOAT_EQ(kept.miles, miles);
   EXPECT_EQ(kept.progress.TotalLaunches, 1);
+}
+
+/// No file may grow past `bytes` while it lives, the way a full disk refuses writes (the process ignores
+/// SIGXFSZ meanwhile).
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t bytes) {
+    previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit limited = previous;
+    limited.rlim_cur = bytes;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+  }
+
+ private:
+  rlimit previous{};
+  void (*previousHandler)(int) = SIG_DFL;
+};
+
+/// Runs `frames` frames, answering each "Progress cannot be saved" dialog; returns how many came up.
+int CannotSaveDialogs(PlayedGame& game, int frames) {
+  int shown = 0;
+  bool open = false;
+  for (int i = 0; i < frames; ++i) {
+    game.Frames(1);
+    const bool now = MessagePopupManager::Instance->IsOpen() &&
+                     MessagePopupManager::Instance->TitleLabel->Text() == ProgressCheckpoint::CannotSaveTitle;
+    if (now && !open) ++shown;
+    open = now;
+    // The player reads it and presses OK.
+    if (now) MessagePopupManager::Instance->OnYesClick();
+  }
+  return shown;
+}
+
+TEST(ProgressKept, ADiskThatFillsUpIsToldOnceAndNothingIsLostOnceItHasRoom) {
+  const fs::path folder = FreshFolder("full-disk");
+  {
+    PlayedGame first(folder);  // a store with the first launch in it
+    first.Frames(2);
+  }
+  PlayedGame game(folder);
+  ASSERT_TRUE(game.EnterCity());
+  float miles = 0.0f;
+  {
+    FullDisk full(4096);
+    game.Drive(300);
+    ASSERT_TRUE(game.Click(BT::PauseGame));
+    ASSERT_TRUE(game.Click(BT::GoMainMenu));  // a checkpoint that cannot land
+    miles = game.Miles();
+    // Two more checkpoints go by while the disk stays full: the player is told once.
+    EXPECT_EQ(CannotSaveDialogs(game, static_cast<int>(2.2f * ProgressCheckpoint::CheckpointSeconds / Dt)), 1);
+    EXPECT_TRUE(ScreenManager::Instance->IsScreenTopmost(ScreenManager::ScreenType::Menu)) << "play goes on";
+  }
+  game.Frames(static_cast<int>(ProgressCheckpoint::CheckpointSeconds / Dt) + 5);  // the next one lands
+  EXPECT_TRUE(PrefsStore::Current().CanSave());
+  const Kept kept = ReadKept(folder);
+  EXPECT_FLOAT_EQ(kept.miles, miles);
+  EXPECT_EQ(kept.progress.TotalLaunches, 2);
 }
 
 // ---- real processes ----------------------------------------------------------------------------
