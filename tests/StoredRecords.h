@@ -14,8 +14,9 @@ namespace sv::test {
 /// The record stored under its key; the default record when the key is missing or unreadable.
 template <class Record>
 Record StoredRecord(const PrefsStore& store) {
-  constexpr auto type = std::is_same_v<Record, SettingsStore> ? SaveDataManager::SaveDataTypes::SavedData_Settings
-                                                              : SaveDataManager::SaveDataTypes::SavedData_Analytics;
+  constexpr auto type = std::is_same_v<Record, SettingsStore>
+                            ? SaveDataManager::SaveDataTypes::SavedData_Settings
+                            : SaveDataManager::SaveDataTypes::SavedData_Analytics;
   const std::u16string text = RecordCodec::FromStoredText(store.GetString(SaveDataManager::KeyName(type)));
   if (text.empty()) return Record{};
   auto bytes = RecordCodec::DecodeBase64(text);
@@ -27,8 +28,9 @@ Record StoredRecord(const PrefsStore& store) {
 /// Writes `record` under its key as the game would store it.
 template <class Record>
 void StoreRecord(PrefsStore& store, const Record& record) {
-  constexpr auto type = std::is_same_v<Record, SettingsStore> ? SaveDataManager::SaveDataTypes::SavedData_Settings
-                                                              : SaveDataManager::SaveDataTypes::SavedData_Analytics;
+  constexpr auto type = std::is_same_v<Record, SettingsStore>
+                            ? SaveDataManager::SaveDataTypes::SavedData_Settings
+                            : SaveDataManager::SaveDataTypes::SavedData_Analytics;
   auto bytes = RecordCodec::Serialize(record);
   const std::string base64 = Base64::Encode(RecordCodec::PadToBufferCapacity(std::move(bytes).Value()));
   store.SetString(SaveDataManager::KeyName(type), RecordCodec::ToStoredText(base64));

@@ -1,9 +1,9 @@
 #include "game/ProgressCheckpoint.h"
 
 #include "persistence/SaveDataManager.h"
-#include "screens/MessagePopupManager.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PrefsStore.h"
+#include "screens/MessagePopupManager.h"
 #include "vehicles/VehicleManager.h"
 
 namespace sv {

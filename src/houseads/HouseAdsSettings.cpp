@@ -31,9 +31,9 @@ HouseAdsSettings LoadHouseAdsSettings(const std::filesystem::path& file) {
   HouseAdsSettings settings;
   HouseAdsSettings read;
   const std::string error = ReadContentFile(file, [&](const ContentValue& root) {
-    root.OnlyKeys({"version", "enabled", "feedHost", "secondBrandFeedHost", "appStore", "bundleId", "appVersion",
-                   "television", "cacheSizeCapMegabytes", "squareBackscreenAds", "tallBackscreenAds",
-                   "advancedLogging", "moreGamesUrl", "rateUrl"});
+    root.OnlyKeys({"version", "enabled", "feedHost", "secondBrandFeedHost", "appStore", "bundleId",
+                   "appVersion", "television", "cacheSizeCapMegabytes", "squareBackscreenAds",
+                   "tallBackscreenAds", "advancedLogging", "moreGamesUrl", "rateUrl"});
     root["version"].Int(1, 1);
     read.Enabled = root.Bool("enabled", read.Enabled);
     read.FeedHost = Origin(root, "feedHost", read.FeedHost);

@@ -2,9 +2,9 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
-#include "platform/core/Transform.h"
 #include "vehicles/VehicleHandler.h"
 
 namespace sv {

@@ -132,9 +132,8 @@ VehicleData BuildPlayerVehicle(Scene& scene, const VehicleRosterEntry& entry, So
     bed->SetSize({t.Size.x, 0.3f, t.Size.z});
     bed->SetCenter({0.0f, lift + 0.15f, 0.0f});
     for (float side : {-1.0f, 1.0f}) {
-      GameObject* wall =
-          Child(scene, *trailer, side < 0.0f ? "SideWallLeft" : "SideWallRight",
-                {side * (t.Size.x * 0.5f - 0.04f), lift + 0.3f + t.Size.y * 0.2f, 0.0f});
+      GameObject* wall = Child(scene, *trailer, side < 0.0f ? "SideWallLeft" : "SideWallRight",
+                               {side * (t.Size.x * 0.5f - 0.04f), lift + 0.3f + t.Size.y * 0.2f, 0.0f});
       if (bikeLayer >= 0) wall->SetLayer(bikeLayer);
       wall->AddComponent<BoxCollider>()->SetSize({0.08f, t.Size.y * 0.4f, t.Size.z});
     }

@@ -122,8 +122,8 @@ int VehicleManager::JobsNeededVehicle(int id) const {
   if (!v) return 0;
   // In 64 bits: the difference of two counts need not fit in 32.
   const int64_t needed = int64_t{v->JobsNeededToUse} - TotalJobsCompleted();
-  return static_cast<int>(std::clamp<int64_t>(needed, std::numeric_limits<int32_t>::min(),
-                                              std::numeric_limits<int32_t>::max()));
+  return static_cast<int>(
+      std::clamp<int64_t>(needed, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 float VehicleManager::HoursNeededVehicle(int id) const {

@@ -17,7 +17,9 @@ void WireHouseAds(Scene& scene, GameManager* game, const std::filesystem::path& 
   // Without a data folder there is nowhere to cache the pictures; the tiles show their fallback.
   if (!settings.Enabled || dataDir.empty()) return;
   // A desktop has no store app and no installed games of the maker to list: both lists stay empty.
-  scene.CreateGameObject("IAS_Manager")->AddComponent<IAS_Manager>()->Configure(settings, dataDir / "houseads");
+  scene.CreateGameObject("IAS_Manager")
+      ->AddComponent<IAS_Manager>()
+      ->Configure(settings, dataDir / "houseads");
 }
 
 }  // namespace sv

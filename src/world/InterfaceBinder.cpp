@@ -3,8 +3,8 @@
 #include <cctype>
 #include <optional>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "game/ButtonHandler.h"
 #include "game/ScreenOptionHighlightHandler.h"
@@ -91,7 +91,8 @@ struct HouseAdTileRole {
 std::optional<HouseAdTileRole> HouseAdTileOf(std::string_view role) {
   for (auto [prefix, size] : {std::pair{std::string_view("HouseAds.Square"), IASAdSize::Square},
                               std::pair{std::string_view("HouseAds.Tall"), IASAdSize::Tall}}) {
-    if (role.size() == prefix.size() + 1 && role.starts_with(prefix) && std::isdigit(static_cast<unsigned char>(role.back())))
+    if (role.size() == prefix.size() + 1 && role.starts_with(prefix) &&
+        std::isdigit(static_cast<unsigned char>(role.back())))
       return HouseAdTileRole{size, role.back() - '0'};
   }
   return std::nullopt;

@@ -92,15 +92,17 @@ void AddCargo(GameObject& trailer, TrailerController& control, const TrailerSpec
   const float y = kBedTop + 0.5f;  // above the tallest piece, which drops onto the bed
   const Vector3 layouts[][4] = {
       {{0.0f, y, -s.z * 0.3f}, {0.0f, y, 0.0f}, {0.0f, y, s.z * 0.3f}, {}},
-      {{-s.x * 0.22f, y, -s.z * 0.2f}, {s.x * 0.22f, y, -s.z * 0.2f}, {-s.x * 0.22f, y, s.z * 0.2f},
+      {{-s.x * 0.22f, y, -s.z * 0.2f},
+       {s.x * 0.22f, y, -s.z * 0.2f},
+       {-s.x * 0.22f, y, s.z * 0.2f},
        {s.x * 0.22f, y, s.z * 0.2f}},
   };
   const int counts[] = {3, 4};
   for (int layout = 0; layout < 2; ++layout) {
     ItemSpawnerGroups group;
     for (int i = 0; i < counts[layout]; ++i) {
-      GameObject* point = Child(trailer, "CargoSpawn" + std::to_string(layout) + std::to_string(i),
-                                layouts[layout][i]);
+      GameObject* point =
+          Child(trailer, "CargoSpawn" + std::to_string(layout) + std::to_string(i), layouts[layout][i]);
       auto* spawner = point->AddComponent<RandomItemSpawner>();
       for (const CargoKind& kind : kCargo) spawner->PossibleSpawns.push_back(CargoTemplate(kind));
       group.ItemSpawners.emplace_back(spawner);

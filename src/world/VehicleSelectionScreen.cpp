@@ -60,7 +60,8 @@ void WireVehicleSelection(const InterfaceBinder& b, const std::vector<VehicleRos
       continue;
     }
     updater->BikeOptions.push_back(CardWidgets(*card));
-    if (UILabel* name = ChildComponent<UILabel>(*card, "Name")) name->SetText("[b]" + roster[i].Name + "[/b]");
+    if (UILabel* name = ChildComponent<UILabel>(*card, "Name"))
+      name->SetText("[b]" + roster[i].Name + "[/b]");
     const VehicleLook look = VehicleLookFor(roster[i]);
     Tint(*card, "BackgroundCar/Body", look.BodyColor);
     Tint(*card, "BackgroundCar/Cab", look.BodyColor);

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "OffscreenWindow.h"
 #include "StoredRecords.h"
 #include "TestNames.h"
 #include "app/GameLoop.h"
@@ -92,7 +93,8 @@ class PlayedGame {
   bool EnterCity() {
     Frames(2);
     if (!Click(BT::StartGameMap1)) return false;
-    for (int i = 0; i < 200 && !ScreenManager::Instance->IsScreenTopmost(ScreenManager::ScreenType::Ingame); ++i)
+    for (int i = 0; i < 200 && !ScreenManager::Instance->IsScreenTopmost(ScreenManager::ScreenType::Ingame);
+         ++i)
       Frames(1);
     return ScreenManager::Instance->IsScreenTopmost(ScreenManager::ScreenType::Ingame);
   }
@@ -119,7 +121,8 @@ struct Kept {
 
 Kept ReadKept(const fs::path& folder) {
   auto store = PrefsStore::Open(folder);
-  return {store->GetFloat(VehicleManager::DriveDistanceKey), store->GetFloat(VehicleManager::VehicleDistanceKey(0)),
+  return {store->GetFloat(VehicleManager::DriveDistanceKey),
+          store->GetFloat(VehicleManager::VehicleDistanceKey(0)),
           store->GetFloat(VehicleManager::DriveTimeKey), StoredRecord<AnalyticsStore>(*store)};
 }
 
@@ -194,12 +197,7 @@ TEST(ProgressKept, PlayIsWrittenThroughEveryThirtySecondsWithoutAnyWayOut) {
 /// once rather than after its 500 frames. Returns the miles driven.
 template <class WayOut>
 float DriveThenLeaveTheWindow(const fs::path& folder, WayOut wayOut) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);  // a real window, with no display server needed
-  RenderDevice::Settings settings;
-  settings.width = 320;
-  settings.height = 240;
-  settings.vsync = false;
-  auto device = RenderDevice::Create(settings);
+  auto device = OffscreenWindow();
   EXPECT_NE(device, nullptr);
   if (!device) return 0.0f;
   PlayedGame game(folder);
@@ -295,7 +293,8 @@ TEST(ProgressKept, ADiskThatFillsUpIsToldOnceAndNothingIsLostOnceItHasRoom) {
     ASSERT_TRUE(game.Click(BT::GoMainMenu));  // a checkpoint that cannot land
     miles = game.Miles();
     // Two more checkpoints go by while the disk stays full: the player is told once.
-    EXPECT_EQ(CannotSaveDialogs(game, static_cast<int>(2.2f * ProgressCheckpoint::CheckpointSeconds / Dt)), 1);
+    EXPECT_EQ(CannotSaveDialogs(game, static_cast<int>(2.2f * ProgressCheckpoint::CheckpointSeconds / Dt)),
+              1);
     EXPECT_TRUE(ScreenManager::Instance->IsScreenTopmost(ScreenManager::ScreenType::Menu)) << "play goes on";
   }
   game.Frames(static_cast<int>(ProgressCheckpoint::CheckpointSeconds / Dt) + 5);  // the next one lands
@@ -406,8 +405,8 @@ TEST(ProgressKept, TheExecutableTakesSigtermAsAQuitAndWritesTheLastFrame) {
   const fs::path output = folder / "output.txt";
   const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   ASSERT_GE(out, 0);
-  const pid_t child = Spawn({SV_SIRENVALE_EXE, "--headless", "--autostart", "--frames", "100000000", "--data-dir",
-                             (folder / "data").string()},
+  const pid_t child = Spawn({SV_SIRENVALE_EXE, "--headless", "--autostart", "--frames", "100000000",
+                             "--data-dir", (folder / "data").string()},
                             out);
   close(out);
   ASSERT_GT(child, 0);
@@ -420,7 +419,8 @@ TEST(ProgressKept, TheExecutableTakesSigtermAsAQuitAndWritesTheLastFrame) {
     }
     return text;
   };
-  for (int i = 0; i < 600 && Output().find("screens: Ingame in front") == std::string::npos; ++i) usleep(50000);
+  for (int i = 0; i < 600 && Output().find("screens: Ingame in front") == std::string::npos; ++i)
+    usleep(50000);
   usleep(300000);
   kill(child, SIGTERM);
   int status = 0;

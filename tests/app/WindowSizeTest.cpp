@@ -5,9 +5,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
+#include "OffscreenWindow.h"
 #include "app/GameLoop.h"
 #include "platform/core/Component.h"
 #include "platform/core/Scene.h"
@@ -38,12 +38,7 @@ class ScreenSizeProbe : public Behaviour {
 };
 
 TEST(WindowSize, TheFirstFrameSeesTheSizeTheWindowHasNotTheOneAskedFor) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  RenderDevice::Settings settings;
-  settings.width = 320;
-  settings.height = 240;
-  settings.vsync = false;
-  auto device = RenderDevice::Create(settings);
+  auto device = OffscreenWindow();
   ASSERT_NE(device, nullptr);
   // The window manager gives the window another size than the one asked for.
   SDL_Window* window = SDL_GL_GetCurrentWindow();

@@ -74,9 +74,12 @@ class HouseAdsInGame : public PlayedWorld {
     return t ? t->GetGameObject().GetComponent<IAS_Handler>() : nullptr;
   }
   static bool ShowsPicture(const IAS_Handler* tile) {
-    return tile && tile->isTextureAssigned() && tile->texture->HasTexture() && !tile->fallbackTile->ActiveSelf();
+    return tile && tile->isTextureAssigned() && tile->texture->HasTexture() &&
+           !tile->fallbackTile->ActiveSelf();
   }
-  static std::string StorePage(int adId) { return "https://store.example/1" + std::string(1, char('a' + adId - 101)); }
+  static std::string StorePage(int adId) {
+    return "https://store.example/1" + std::string(1, char('a' + adId - 101));
+  }
 
   TestHttpsServer server;
   ScratchFolder data;
@@ -93,7 +96,8 @@ TEST_F(HouseAdsInGame, TheMenuShowsTheServedTilesAndAClickReachesTheServerOnceAn
   EXPECT_EQ(tall->activeId(), 201);
   // One impression for each ad shown.
   ASSERT_TRUE(RunUntil([&] {
-    return server.Hits("/track/3/" + std::to_string(square->activeId())) == 1 && server.Hits("/track/3/201") == 1;
+    return server.Hits("/track/3/" + std::to_string(square->activeId())) == 1 &&
+           server.Hits("/track/3/201") == 1;
   }));
 
   const int shown = square->activeId();
@@ -155,7 +159,8 @@ TEST_F(HouseAdsInGame, TheBackScreenShowsTheFurtherPositionsAndTheAnimatedAdAnim
   ASSERT_NE(animated, nullptr);
   ASSERT_TRUE(RunUntil([&] { return animated->isActiveTextureAnimated(); }));
   const int first = animated->activeFrameIndex();
-  EXPECT_TRUE(RunUntil([&] { return animated->activeFrameIndex() != first; }, 300)) << "it steps through its frames";
+  EXPECT_TRUE(RunUntil([&] { return animated->activeFrameIndex() != first; }, 300))
+      << "it steps through its frames";
 }
 
 TEST_F(HouseAdsInGame, TheRotationMovesOnAtTheGamesRefreshPoints) {
@@ -204,7 +209,8 @@ TEST_P(HouseAdsOffline, TheMenuComesUpInTheSameFramesWithTheFallbackTiles) {
   int frames = 0;
   for (; frames < 100 && !Topmost(ScreenType::Menu); ++frames) Frames(1);
   EXPECT_EQ(frames, MenuFrames);
-  RunUntil([] { return IAS_Manager::instance == nullptr || !IAS_Manager::instance->IsDownloadingList(); }, 120);
+  RunUntil([] { return IAS_Manager::instance == nullptr || !IAS_Manager::instance->IsDownloadingList(); },
+           120);
   IAS_Handler* square = TileAt("Menu/SquareAd");
   ASSERT_NE(square, nullptr);
   EXPECT_FALSE(square->isTextureAssigned());

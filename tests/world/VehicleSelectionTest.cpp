@@ -26,8 +26,10 @@ class VehicleSelection : public PlayedWorld {
     ASSERT_TRUE(Topmost(ScreenType::BikeSelect));
   }
   GameObject* Part(int card, const std::string& path) const {
-    GameObject* screen = ScreenManager::Instance->ScreenObj[static_cast<size_t>(ScreenType::BikeSelect)].Get();
-    Transform* t = screen->GetTransform().Find("Vehicle" + std::to_string(card + 1) + (path.empty() ? "" : "/" + path));
+    GameObject* screen =
+        ScreenManager::Instance->ScreenObj[static_cast<size_t>(ScreenType::BikeSelect)].Get();
+    Transform* t =
+        screen->GetTransform().Find("Vehicle" + std::to_string(card + 1) + (path.empty() ? "" : "/" + path));
     return t ? &t->GetGameObject() : nullptr;
   }
   std::string Text(int card, const std::string& path) const {
@@ -40,7 +42,8 @@ class VehicleSelection : public PlayedWorld {
     return go && go->ActiveInHierarchy();
   }
   std::string Header() const {
-    GameObject* screen = ScreenManager::Instance->ScreenObj[static_cast<size_t>(ScreenType::BikeSelect)].Get();
+    GameObject* screen =
+        ScreenManager::Instance->ScreenObj[static_cast<size_t>(ScreenType::BikeSelect)].Get();
     return screen->GetTransform().Find("MilesDriven")->GetGameObject().GetComponent<UILabel>()->Text();
   }
   float Fill(int card, const std::string& path) const {
@@ -75,16 +78,17 @@ TEST_P(VehicleSelectionCards, EachVehicleShowsItsFiguresAndItsLock) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ShippedRoster, VehicleSelectionCards,
-    ::testing::Values(CardCase{0, "City Ambulance", "30 MPH", "3000L", false, ""},
-                      CardCase{1, "Rescue Pickup", "28 MPH", "3000L", true, "[b][33FF33]DRIVE 5.00 MILES[-][/b]"},
-                      CardCase{2, "Fire Engine", "24 MPH", "2250L", true, "[b][33FF33]COMPLETE 10 JOBS[-][/b]"},
-                      CardCase{3, "Heavy Recovery Truck", "22 MPH", "3000L", true,
-                               "[b][33FF33]PLAY FOR 02 Hours 00 Minutes[-][/b]"},
-                      CardCase{4, "Rapid Response Car", "40 MPH", "3000L", true,
-                               "[b][33FF33]DRIVE 25.00 MILES[-][/b]"}),
-    [](const auto& info) { return "Card" + std::to_string(info.param.card); });
+INSTANTIATE_TEST_SUITE_P(ShippedRoster, VehicleSelectionCards,
+                         ::testing::Values(CardCase{0, "City Ambulance", "30 MPH", "3000L", false, ""},
+                                           CardCase{1, "Rescue Pickup", "28 MPH", "3000L", true,
+                                                    "[b][33FF33]DRIVE 5.00 MILES[-][/b]"},
+                                           CardCase{2, "Fire Engine", "24 MPH", "2250L", true,
+                                                    "[b][33FF33]COMPLETE 10 JOBS[-][/b]"},
+                                           CardCase{3, "Heavy Recovery Truck", "22 MPH", "3000L", true,
+                                                    "[b][33FF33]PLAY FOR 02 Hours 00 Minutes[-][/b]"},
+                                           CardCase{4, "Rapid Response Car", "40 MPH", "3000L", true,
+                                                    "[b][33FF33]DRIVE 25.00 MILES[-][/b]"}),
+                         [](const auto& info) { return "Card" + std::to_string(info.param.card); });
 
 TEST_F(VehicleSelection, TheHeaderAndCardsReadTheStoredProgressAndCardsWithoutAVehicleAreHidden) {
   prefs->SetFloat(VehicleManager::DriveDistanceKey, 6.456f);
@@ -94,7 +98,8 @@ TEST_F(VehicleSelection, TheHeaderAndCardsReadTheStoredProgressAndCardsWithoutAV
   StoreRecord(*prefs, progress);
   Build();
   OpenSelection();
-  EXPECT_EQ(Header(), "[FFEE00][b]6.46[/b][-] total miles driven\n[sup][FFBB00]12[-] total jobs completed[/sup]");
+  EXPECT_EQ(Header(),
+            "[FFEE00][b]6.46[/b][-] total miles driven\n[sup][FFBB00]12[-] total jobs completed[/sup]");
   EXPECT_EQ(Text(0, "MileageValue"), "6.46 mi");
   // 6.46 miles unlock the pickup, 12 jobs the fire engine; 25 miles are still needed for the car.
   EXPECT_FALSE(Shown(1, "LockOverlay"));
