@@ -47,10 +47,13 @@ void VehicleManager::OnDestroy() {
 void VehicleManager::Start() {
   if (SaveDataManager* save = SaveDataManager::Instance) {
     const int32_t stored = save->PlayerAnalytics.TotalJobsCompleted;
-    // A count below zero (a save edited by hand) would make the unlock countdown overflow.
-    if (stored < 0)
+    // A count below zero (a save edited by hand) would make the unlock countdown overflow. The record
+    // is put right too, since the jobs read it at every level and count on from it.
+    if (stored < 0) {
       Log::Warning("vehicles: the stored count of completed jobs (" + std::to_string(stored) +
                    ") is below zero; counting from 0");
+      save->SetTotalJobsCompleted(0);
+    }
     SetTotalJobsCompleted(std::max(stored, 0));
   }
   PrefsStore& prefs = PrefsStore::Current();
@@ -79,7 +82,8 @@ float VehicleManager::GetSpeed() const {
   return handler ? handler->GetSpeed() * MphPerMetresPerSecond : 0.0f;
 }
 
-// MissionController::TotalJobsCompleted takes over this count once the missions exist.
+// The mission controller keeps this count in step with its own: read at each level start, one more
+// for every job won.
 int VehicleManager::TotalJobsCompleted() const { return totalJobsCompleted; }
 
 void VehicleManager::SetTotalJobsCompleted(int value) { totalJobsCompleted = value; }

@@ -10,6 +10,7 @@
 #include "world/GameContent.h"
 #include "world/HouseAdsWiring.h"
 #include "world/InterfaceBinder.h"
+#include "world/JobsAssembler.h"
 #include "world/SceneAssembler.h"
 
 #ifndef SV_CONTENT_DIR
@@ -37,6 +38,7 @@ std::optional<GameWorld> BuildGame(Scene& scene, const std::filesystem::path& co
   world.Events = binder.Events();
   AssembleManagers(scene, *content, binder, maps, services, world);
   WireHouseAds(scene, GameManager::Instance, contentDir / "houseads.json", services.DataDir);
+  AssembleJobs(scene, contentDir, content->World, binder, maps, services, world)->SetActive(true);
   binder.RootObject()->SetActive(true);
 
   // A system message on a desktop shows on its own panel, over any screen and while paused too.

@@ -7,6 +7,8 @@
 
 #include "PlayedWorld.h"
 #include "StoredRecords.h"
+#include "missions/MissionController.h"
+#include "persistence/SaveDataManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/UILabel.h"
@@ -18,9 +20,15 @@ namespace {
 
 class VehicleSelection : public PlayedWorld {
  protected:
+  /// In the city with the level's first job given up: the selection waits while a job runs.
+  void EnterCityWithoutAJob() {
+    EnterCity();
+    MissionController::Instance->Lose(false);
+    ASSERT_FALSE(MissionController::Instance->InMission());
+  }
   /// From the HUD's selection button, as the player opens it.
   void OpenSelection() {
-    EnterCity();
+    EnterCityWithoutAJob();
     ASSERT_TRUE(Click(BT::ShowBikeSelect));
     Frames(1);
     ASSERT_TRUE(Topmost(ScreenType::BikeSelect));
@@ -115,7 +123,7 @@ TEST_F(VehicleSelection, TheHeaderAndCardsReadTheStoredProgressAndCardsWithoutAV
 
 TEST_F(VehicleSelection, OpeningTheScreenStopsTheSelectButtonFlashing) {
   Build();
-  EnterCity();
+  EnterCityWithoutAJob();
   Game().SetIngameBikeSelectFlashState(true);
   UITweener* flash = Game().Hud.BikeSelectFlash.Get();
   ASSERT_NE(flash, nullptr);
@@ -147,6 +155,8 @@ TEST_F(VehicleSelection, AJobCountBelowZeroInTheSaveCountsAsNoJobs) {
   EXPECT_EQ(log.Count("stored count of completed jobs (-2147483648) is below zero"), 1);
   EXPECT_EQ(Text(2, "LockOverlay/UnlockMethodLabel"), "[b][33FF33]COMPLETE 10 JOBS[-][/b]");
   EXPECT_NE(Header().find("[FFBB00]0[-] total jobs"), std::string::npos);
+  EXPECT_EQ(SaveDataManager::Instance->PlayerAnalytics.TotalJobsCompleted, 0)
+      << "the record counts on from 0";
 }
 
 }  // namespace
