@@ -38,7 +38,7 @@ std::optional<GameWorld> BuildGame(Scene& scene, const std::filesystem::path& co
   world.Events = binder.Events();
   AssembleManagers(scene, *content, binder, maps, services, world);
   WireHouseAds(scene, GameManager::Instance, contentDir / "houseads.json", services.DataDir);
-  AssembleJobs(scene, contentDir, content->World, binder, maps, services, world)->SetActive(true);
+  AssembleJobs(scene, contentDir, content->World, binder, maps, services)->SetActive(true);
   binder.RootObject()->SetActive(true);
 
   // A system message on a desktop shows on its own panel, over any screen and while paused too.
