@@ -1,7 +1,8 @@
 // What the game counts survives every way out: quitting through the leave dialog, going back to the
 // main menu, a termination signal and a closed window, each through the executable's own frame loop
 // and a preferences file on disk; a kill at any moment costs at most the last 30 s of counting; and a
-// disk that fills up is told to the player once and costs nothing once it has room again.
+// disk that fills up or a save that cannot be written is told to the player once and costs nothing once
+// it can be written again.
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -35,6 +36,7 @@
 #include "platform/input/InputPollSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/prefs/TempFolder.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/ui/UILabel.h"
 #include "screens/MessagePopupManager.h"
@@ -299,6 +301,47 @@ TEST(ProgressKept, ADiskThatFillsUpIsToldOnceAndNothingIsLostOnceItHasRoom) {
   }
   game.Frames(static_cast<int>(ProgressCheckpoint::CheckpointSeconds / Dt) + 5);  // the next one lands
   EXPECT_TRUE(PrefsStore::Current().CanSave());
+  const Kept kept = ReadKept(folder);
+  EXPECT_FLOAT_EQ(kept.miles, miles);
+  EXPECT_EQ(kept.progress.TotalLaunches, 2);
+}
+
+TEST(ProgressKept, AReadOnlySaveIsPlayedFromToldOnceAndKeptUntilItCanBeWritten) {
+  const fs::path folder = FreshFolder("read-only");
+  float miles = 0.0f;
+  {
+    PlayedGame first(folder);
+    ASSERT_TRUE(first.EnterCity());
+    first.Drive(200);
+    ASSERT_TRUE(first.Click(BT::PauseGame));
+    ASSERT_TRUE(first.Click(BT::GoMainMenu));
+    miles = first.Miles();
+  }
+  const fs::path file = folder / "prefs.sqlite3";
+  const std::string before = ReadBytes(file);
+  ASSERT_FALSE(before.empty());
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  {
+    WithoutRootOverrides asAPlayer;
+    PlayedGame game(folder);
+    ASSERT_TRUE(game.built);
+    // Told on the menu, once, however many checkpoints cannot land.
+    EXPECT_EQ(CannotSaveDialogs(game, static_cast<int>(2.2f * ProgressCheckpoint::CheckpointSeconds / Dt)),
+              1);
+    EXPECT_FLOAT_EQ(game.Miles(), miles) << "what the file holds is played on";
+    ASSERT_TRUE(game.EnterCity());
+    game.Drive(200);
+    ASSERT_TRUE(game.Click(BT::PauseGame));
+    ASSERT_TRUE(game.Click(BT::GoMainMenu));
+    miles = game.Miles();
+    EXPECT_EQ(ReadBytes(file), before) << "the file is left as it is";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+        << "and nothing is moved aside";
+    // The player makes the file writable again; the next checkpoint lands.
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    game.Frames(static_cast<int>(ProgressCheckpoint::CheckpointSeconds / Dt) + 5);
+    EXPECT_TRUE(PrefsStore::Current().CanSave());
+  }
   const Kept kept = ReadKept(folder);
   EXPECT_FLOAT_EQ(kept.miles, miles);
   EXPECT_EQ(kept.progress.TotalLaunches, 2);
