@@ -19,6 +19,8 @@
 #include "platform/image/TestPictures.h"
 #include "platform/net/TestHttpsServer.h"
 #include "platform/net/WebClient.h"
+#include "platform/render/RenderTestScene.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UITexture.h"
 
@@ -52,7 +54,7 @@ class HouseAdsInGame : public PlayedWorld {
     server.Serve("/uploads/adverts/1c.png", Ok(AsText(SolidPng(64, 64, 50, 50, 50))));
     server.Serve("/uploads/adverts/1c_moving.png", Ok(AsText(ImageData("anim_rgba.png"))));
     server.Serve("/uploads/adverts/1d.png", Ok(AsText(SolidPng(64, 64, 0, 0, 200))));
-    server.Serve("/uploads/adverts/2a.png", Ok(AsText(SolidPng(64, 128, 90, 90, 90))));
+    server.Serve("/uploads/adverts/2a.png", Ok(AsText(SolidPng(64, 128, 200, 200, 0))));
     server.Serve("/ad/3.json", Ok(FeedJson({{"1a", 101, picture("1a.png")},
                                             {"1b", 102, picture("1b.png")},
                                             {"1c", 103, picture("1c.png"), picture("1c_moving.png")},
@@ -109,6 +111,38 @@ TEST_F(HouseAdsInGame, TheMenuShowsTheServedTilesAndAClickReachesTheServerOnceAn
   Frames(120);
   EXPECT_EQ(server.Hits("/click/3/" + std::to_string(shown)), 1) << "a click is reported once a run";
   EXPECT_EQ(server.Hits("/track/3/" + std::to_string(shown)), 1);
+}
+
+// Drawn by the real renderer: the menu's tiles stand where the player sees them, fallback first, then
+// the served pictures over it.
+TEST_F(HouseAdsInGame, TheMenuDrawsTheServedPicturesWhereTheFallbackTilesStood) {
+  SharedDevice().SetHeadlessSize(320, 180);
+  scene.AddSystem<Renderer>(SharedDevice(), scene);
+  ServeFeed();
+  BuildFor(server.Origin());
+  const auto Drawn = [&] {
+    Frames(1);
+    return Frame{SharedDevice().Width(), SharedDevice().Height(), SharedDevice().ReadPixels()};
+  };
+  const auto Pixels = [](const Frame& f, Rgb colour) {
+    return f.Count(0, 0, f.width, f.height, [&](Rgb c) { return NearTol(c, colour, 8); });
+  };
+  constexpr Rgb Fallback{242, 169, 59}, Tall{200, 200, 0};
+  Frames(2);
+  const Frame before = Drawn();
+  EXPECT_GT(Pixels(before, Fallback), 200) << "two fallback tiles, each in its border";
+  EXPECT_EQ(Pixels(before, Tall), 0);
+
+  IAS_Handler* square = TileAt("Menu/SquareAd");
+  IAS_Handler* tall = TileAt("Menu/TallAd");
+  ASSERT_TRUE(RunUntil([&] { return ShowsPicture(square) && ShowsPicture(tall); }));
+  const Frame after = Drawn();
+  EXPECT_LT(Pixels(after, Fallback), Pixels(before, Fallback) / 10) << "the pictures cover the tiles";
+  EXPECT_GT(Pixels(after, Tall), 400) << "the tall picture is drawn";
+  const Rgb squares[] = {{200, 0, 0}, {0, 200, 0}, {50, 50, 50}, {0, 0, 200}};
+  ASSERT_GE(square->activeId(), 101);
+  ASSERT_LE(square->activeId(), 104);
+  EXPECT_GT(Pixels(after, squares[square->activeId() - 101]), 400) << "and the square one";
 }
 
 TEST_F(HouseAdsInGame, AControllerConfirmOnATileWorksLikeAClick) {
