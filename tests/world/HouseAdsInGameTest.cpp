@@ -216,6 +216,8 @@ TEST_F(HouseAdsInGame, TheRotationMovesOnAtTheGamesRefreshPoints) {
 TEST_F(HouseAdsInGame, TheMoreGamesAndRateButtonsOpenTheirStorePagesInTheBrowser) {
   BuildFor(server.Origin());
   Frames(2);
+  // A desktop has no store app to ask which of the maker's games are installed.
+  EXPECT_TRUE(IAS_Manager::instance->installedApps().empty());
   ASSERT_TRUE(Click(BT::MoreGames));
   Game().SetBackscreenState(true);
   ASSERT_TRUE(Click(BT::BackscreenRate));
