@@ -230,9 +230,10 @@ void SaveDataManager::LoadData() {
 void SaveDataManager::SaveEncryptedString(SaveDataTypes type, std::string_view text) {
   PrefsStore& store = PrefsStore::Current();
   store.SetString(KeyName(type), text);
-  if (store.LastOperationFailed()) {
+  const bool failed = store.LastOperationFailed();
+  if (failed && !saveFailing)
     Log::Error("Saving the preferences failed! Reason: the preferences store could not write its file");
-  }
+  saveFailing = failed;
 }
 
 void SaveDataManager::SaveSingle(SaveDataTypes SelectedSave) {

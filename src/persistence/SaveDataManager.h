@@ -120,6 +120,8 @@ class SaveDataManager : public Behaviour {
   bool settingsChanged = false;
   bool analyticsChanged = false;
   bool saveScheduled = false;
+  /// Saves fail until one lands again; the failure is logged once, not at every save.
+  bool saveFailing = false;
 };
 
 }  // namespace sv

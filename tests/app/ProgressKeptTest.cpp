@@ -323,6 +323,7 @@ TEST(ProgressKept, AReadOnlySaveIsPlayedFromToldOnceAndKeptUntilItCanBeWritten) 
   fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   {
     WithoutRootOverrides asAPlayer;
+    LogCapture log;
     PlayedGame game(folder);
     ASSERT_TRUE(game.built);
     // Told on the menu, once, however many checkpoints cannot land.
@@ -335,6 +336,7 @@ TEST(ProgressKept, AReadOnlySaveIsPlayedFromToldOnceAndKeptUntilItCanBeWritten) 
     ASSERT_TRUE(game.Click(BT::GoMainMenu));
     miles = game.Miles();
     EXPECT_EQ(ReadBytes(file), before) << "the file is left as it is";
+    EXPECT_EQ(log.Count("Saving the preferences failed!"), 1) << "said once, not at every save";
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
         << "and nothing is moved aside";
     // The player makes the file writable again; the next checkpoint lands.
