@@ -111,6 +111,8 @@ class Builder {
     if (!go) {
       go = scene.CreateGameObject("Colliders " + std::to_string(cell) + (layer == wallLayer ? " walls" : " ground"), root);
       go->SetLayer(layer);
+      // Buildings and barriers: a crash into them with a patient aboard costs the patient time.
+      if (layer == wallLayer) go->SetTag("Building");
     }
     return *go;
   }

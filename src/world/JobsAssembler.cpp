@@ -27,9 +27,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISprite.h"
 #include "platform/ui/UITexture.h"
-#include "vehicles/CollisionDetector.h"
 #include "vehicles/VehicleManager.h"
-#include "world/GameWorld.h"
 #include "world/InterfaceBinder.h"
 #include "world/JobScene.h"
 #include "world/SceneAssembler.h"
@@ -174,12 +172,7 @@ void BuildMinimap(const InterfaceBinder& b, NewAmbulanceMissionManager& driver) 
 }  // namespace
 
 GameObject* AssembleJobs(Scene& scene, const std::filesystem::path& contentDir, const WorldContent& content,
-                         const InterfaceBinder& binder, const Maps& maps, const GameServices& services,
-                         const GameWorld& world) {
-  if (world.Vehicles)
-    for (VehicleData& vehicle : world.Vehicles->Vehicles)
-      if (GameObject* body = vehicle.Container.Get(); body && !body->GetComponent<CollisionDetector>())
-        body->AddComponent<CollisionDetector>();
+                         const InterfaceBinder& binder, const Maps& maps, const GameServices& services) {
   GameObject* root = scene.CreateGameObject("MissionController");
   root->SetActive(false);
   auto* driver = root->AddComponent<NewAmbulanceMissionManager>();
