@@ -56,6 +56,20 @@ void Mesh::CachedBounds(Vector3& min, Vector3& max) const {
   max = boundsMax;
 }
 
+void Mesh::Release() {
+  if (released) return;
+  Vector3 lo, hi;
+  CachedBounds(lo, hi);
+  releasedVertices = positions.size();
+  releasedIndices = indices.size();
+  std::vector<Vector3>().swap(positions);
+  std::vector<Vector3>().swap(normals);
+  std::vector<Color>().swap(colors);
+  std::vector<Vector2>().swap(uvs);
+  std::vector<uint32_t>().swap(indices);
+  released = true;
+}
+
 namespace {
 
 // A quad from four corners given clockwise seen from the front.

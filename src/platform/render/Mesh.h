@@ -1,7 +1,9 @@
 #pragma once
 // Triangle meshes on the CPU side: positions, normals, colours, uvs and indices. The renderer uploads a
-// mesh the first time it is drawn and again whenever its revision changes. The builders make the
-// primitives that the city and the vehicles are put together from, in metres, centred on the origin.
+// mesh the first time it is drawn and again whenever its revision changes. Static scenery that nobody
+// reads back can let its arrays go once uploaded (SetReleaseAfterUpload), so a big map is not held twice.
+// The builders make the primitives that the city and the vehicles are put together from, in metres,
+// centred on the origin.
 
 #include <cstdint>
 #include <memory>
@@ -25,8 +27,12 @@ class Mesh {
   /// Triangles, three indices each, wound clockwise seen from the front (the left-handed convention).
   std::vector<uint32_t> indices;
 
-  /// Call after changing the arrays so the renderer uploads them again.
-  void MarkChanged() { ++revision; }
+  /// Call after changing the arrays so the renderer uploads them again (a released mesh holds its
+  /// arrays again from then on).
+  void MarkChanged() {
+    ++revision;
+    released = false;
+  }
   unsigned Revision() const { return revision; }
   /// Every array that is not empty has one entry per position, indices are in range and their
   /// count is a multiple of three.
@@ -37,8 +43,21 @@ class Mesh {
   void SetColor(Color color);
   /// Smallest and largest position.
   void Bounds(Vector3& min, Vector3& max) const;
-  /// The same, worked out once per revision: what culling asks every frame.
+  /// The same, worked out once per revision: what culling asks every frame. Still right after Release.
   void CachedBounds(Vector3& min, Vector3& max) const;
+
+  /// Vertices and indices, also after Release.
+  size_t VertexCount() const { return released ? releasedVertices : positions.size(); }
+  size_t IndexCount() const { return released ? releasedIndices : indices.size(); }
+
+  /// With this set, the renderer lets the arrays go (Release) once it has uploaded them: for geometry
+  /// that nothing reads back and only one renderer draws. Off by default.
+  void SetReleaseAfterUpload(bool value) { releaseAfterUpload = value; }
+  bool ReleasesAfterUpload() const { return releaseAfterUpload; }
+  /// Frees the arrays, keeping the counts and the bounds; the revision stays, so whoever uploaded it
+  /// goes on drawing it. Nothing else can draw it until the arrays are filled again and MarkChanged.
+  void Release();
+  bool IsReleased() const { return released; }
 
   /// A box of `size` metres. Each face has its own vertices, with uv (0, 0)..(1, 1).
   static std::shared_ptr<Mesh> Box(Vector3 size = Vector3::one());
@@ -52,6 +71,9 @@ class Mesh {
 
  private:
   unsigned revision = 1;
+  bool releaseAfterUpload = false;
+  bool released = false;
+  size_t releasedVertices = 0, releasedIndices = 0;
   mutable unsigned boundsRevision = 0;
   mutable Vector3 boundsMin, boundsMax;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshSetRenderer.h"
 #include "platform/render/MipChain.h"
 #include "platform/render/RendererImpl.h"
 #include "platform/render/Shaders.h"
@@ -118,7 +119,7 @@ bool Renderer::Impl::Init() {
   return true;
 }
 
-void Renderer::Impl::Prune() {
+void Renderer::Impl::Prune(const Scene& scene) {
   // Meshes, pictures and layouts nobody drew for a while are let go.
   for (auto it = meshes.begin(); it != meshes.end();) {
     if (!it->second.used && it->second.source.expired()) {
@@ -140,6 +141,11 @@ void Renderer::Impl::Prune() {
       ++it;
     }
   }
+  // Sets switched off or gone are offered again from their first part if they come back.
+  const std::vector<MeshSetRenderer*>& sets = EnabledRegistry<MeshSetRenderer>::ItemsOf(scene);
+  std::erase_if(setsUploaded, [&](const auto& entry) {
+    return std::find(sets.begin(), sets.end(), entry.first) == sets.end();
+  });
   for (auto it = labels.begin(); it != labels.end();) {
     if (!it->second.used) {
       it = labels.erase(it);
@@ -187,7 +193,7 @@ void Renderer::SetTexture(const std::string& name, std::shared_ptr<const UIImage
 
 void Renderer::OnInputPoll() {
   const Vector2 size(static_cast<float>(device.Width()), static_cast<float>(device.Height()));
-  for (UIRoot* root : scene.FindObjectsOfType<UIRoot>())
+  for (UIRoot* root : EnabledRegistry<UIRoot>::ItemsOf(scene))
     if (!(root->ScreenSize() == size)) root->SetScreenSize(size.x, size.y);
 }
 
@@ -201,10 +207,9 @@ void Renderer::OnRender() {
     return;
   }
   const int width = device.Width(), height = device.Height();
+  impl->UploadStatic(*this);
 
-  std::vector<Camera*> cameras;
-  for (Camera* c : scene.FindObjectsOfType<Camera>())
-    if (c->IsActiveAndEnabled()) cameras.push_back(c);
+  std::vector<Camera*> cameras = EnabledRegistry<Camera>::ItemsOf(scene);
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](Camera* a, Camera* b) { return a->Depth() < b->Depth(); });
   if (cameras.empty()) {
@@ -217,14 +222,16 @@ void Renderer::OnRender() {
   }
 
   const Vector2 size(static_cast<float>(width), static_cast<float>(height));
-  for (UIRoot* root : scene.FindObjectsOfType<UIRoot>()) {
+  // A copy: drawing may bring a root up or take one down.
+  const std::vector<UIRoot*> roots = EnabledRegistry<UIRoot>::ItemsOf(scene);
+  for (UIRoot* root : roots) {
     if (!(root->ScreenSize() == size)) {
       root->SetScreenSize(size.x, size.y);
       root->UpdateAllAnchors();
     }
     impl->DrawRoot(*this, *root, width, height);
   }
-  if (++impl->frame % 120 == 0) impl->Prune();
+  if (++impl->frame % 120 == 0) impl->Prune(scene);
   glBindVertexArray(0);
   if (present) device.Present();
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -22,6 +23,7 @@ namespace sv {
 
 class Camera;
 class Mesh;
+class MeshSetRenderer;
 class UILabel;
 class UILine;
 class UIRoot;
@@ -47,8 +49,9 @@ struct GpuMesh {
   std::weak_ptr<Mesh> source;
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
+  /// GL_UNSIGNED_SHORT for meshes of up to 65536 vertices, else GL_UNSIGNED_INT.
+  GLenum indexType = GL_UNSIGNED_INT;
   unsigned revision = 0;
-  Vector3 boundsMin, boundsMax;
   bool used = false;
 };
 
@@ -91,6 +94,10 @@ struct Renderer::Impl {
   std::map<const UILabel*, CachedLabel> labels;
   std::vector<StreamVertex> stream;
   BillboardScratch billboards;
+  /// How many parts of each enabled mesh set have been offered to UploadStatic.
+  std::unordered_map<const MeshSetRenderer*, size_t> setsUploaded;
+  /// A mesh set's parts near the camera, each with the wrap-around shifts it was found under.
+  std::vector<std::pair<uint32_t, unsigned>> setScratch;
   std::vector<UIVertex> ui;
   GLuint uiBatchTexture = 0;
   int uiBatchMode = 0;
@@ -102,7 +109,12 @@ struct Renderer::Impl {
   bool Init();
 
   // 3D
+  /// The mesh on the GPU, uploaded now if it is new or changed; null when it cannot be drawn (empty,
+  /// invalid, or released by another renderer).
   GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
+  /// Uploads at once every part of the enabled mesh sets that lets its arrays go after upload (a town
+  /// just built): the map then never stands in memory twice, whatever the camera has seen of it.
+  void UploadStatic(Renderer& r);
   void DrawCamera(Renderer& r, Camera& camera, int width, int height);
   void DrawSky(Renderer& r, const Matrix4x4& viewProj, Vector3 cameraPos, int width, int height);
   void FlushStream(Renderer& r, GLenum mode, int shape, bool fogged);
@@ -122,7 +134,7 @@ struct Renderer::Impl {
               const Vector2 (&uvs)[4], Color color);
   void FlushUI(Renderer& r);
 
-  void Prune();
+  void Prune(const Scene& scene);
 };
 
 }  // namespace sv
