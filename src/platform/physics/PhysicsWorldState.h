@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/physics/BulletAccess.h"
@@ -40,7 +41,8 @@ struct PhysicsWorldState {
   std::unordered_map<Collider*, std::unique_ptr<ColliderRecord>> colliders;
   std::unordered_map<Rigidbody*, std::unique_ptr<BodyRecord>> bodies;
   std::unordered_map<ConfigurableJoint*, std::unique_ptr<JointRecord>> joints;
-  std::vector<ColliderRecord*> dirtyColliders;
+  // A set: a map switched off while the next one waits to join leaves in constant time per collider.
+  std::unordered_set<ColliderRecord*> dirtyColliders;
   bool structureDirty = false;
   bool refilterAll = false;
 
