@@ -79,7 +79,10 @@ int CityCells::Emit(Scene& scene, Transform& root) {
     }
     auto add = [&](MeshSetRenderer& set, CityMeshBatch& batch, CityMaterial material, float lod, int keep) {
       if (batch.Empty()) return;
-      set.Add(batch.Take(), materials[static_cast<size_t>(material)], lod, keep);
+      std::shared_ptr<Mesh> mesh = batch.Take();
+      // Only the renderer reads it, once: the map is not kept twice.
+      mesh->SetReleaseAfterUpload(true);
+      set.Add(std::move(mesh), materials[static_cast<size_t>(material)], lod, keep);
       ++renderers;
     };
     for (size_t q = 0; q < 4; ++q) {

@@ -1,0 +1,22 @@
+#include "world/CityLoader.h"
+
+#include <string>
+
+#include "maps/MapAtlas.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+namespace sv {
+
+void CityLoader::OnEnable() {
+  if (city) return;
+  const MapData* map = MapAtlas::For(GetScene()).Map(MapId);
+  if (!map) {
+    Log::Error("world: no map " + std::to_string(MapId) + " in the atlas; its town is not built");
+    city.emplace();
+    return;
+  }
+  city = BuildCity(GetScene(), map->Layout, &GetTransform());
+}
+
+}  // namespace sv
