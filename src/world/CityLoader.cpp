@@ -4,6 +4,7 @@
 
 #include "maps/MapAtlas.h"
 #include "platform/core/Log.h"
+#include "platform/core/Memory.h"
 #include "platform/core/Scene.h"
 
 namespace sv {
@@ -17,6 +18,8 @@ void CityLoader::OnEnable() {
     return;
   }
   city = BuildCity(GetScene(), map->Layout, &GetTransform());
+  // Building gathered the whole town before packing it: what that took goes back to the system.
+  Memory::ReturnFreed();
 }
 
 }  // namespace sv

@@ -29,8 +29,18 @@ struct PairContact {
   bool trigger = false;
 };
 
+/// Bullet's pools start at 4096 contact manifolds and algorithms, 3.6 MB before anything touches;
+/// a few hundred cover a vehicle, its trailer and the traffic round it, and beyond them Bullet
+/// allocates as it goes.
+inline btDefaultCollisionConstructionInfo SmallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 struct PhysicsWorldState {
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{SmallPools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

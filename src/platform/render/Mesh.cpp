@@ -35,7 +35,17 @@ void Mesh::SetColor(Color color) {
   MarkChanged();
 }
 
+void Mesh::MarkChanged() {
+  ++revision;
+  packed.reset();
+}
+
 void Mesh::Bounds(Vector3& min, Vector3& max) const {
+  if (packed) {
+    min = boundsMin;
+    max = boundsMax;
+    return;
+  }
   if (positions.empty()) {
     min = max = Vector3::zero();
     return;
@@ -54,20 +64,6 @@ void Mesh::CachedBounds(Vector3& min, Vector3& max) const {
   }
   min = boundsMin;
   max = boundsMax;
-}
-
-void Mesh::Release() {
-  if (released) return;
-  Vector3 lo, hi;
-  CachedBounds(lo, hi);
-  releasedVertices = positions.size();
-  releasedIndices = indices.size();
-  std::vector<Vector3>().swap(positions);
-  std::vector<Vector3>().swap(normals);
-  std::vector<Color>().swap(colors);
-  std::vector<Vector2>().swap(uvs);
-  std::vector<uint32_t>().swap(indices);
-  released = true;
 }
 
 namespace {

@@ -4,7 +4,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshSetRenderer.h"
 #include "platform/render/MipChain.h"
 #include "platform/render/RendererImpl.h"
 #include "platform/render/Shaders.h"
@@ -119,10 +118,11 @@ bool Renderer::Impl::Init() {
   return true;
 }
 
-void Renderer::Impl::Prune(const Scene& scene) {
-  // Meshes, pictures and layouts nobody drew for a while are let go.
+void Renderer::Impl::Prune() {
+  // Meshes, pictures and layouts nobody drew for a while are let go; a packed mesh out of view for
+  // that long goes back up when it comes into view again.
   for (auto it = meshes.begin(); it != meshes.end();) {
-    if (!it->second.used && it->second.source.expired()) {
+    if (!it->second.used && (it->second.evictable || it->second.source.expired())) {
       glDeleteVertexArrays(1, &it->second.vao);
       glDeleteBuffers(1, &it->second.vbo);
       glDeleteBuffers(1, &it->second.ibo);
@@ -141,11 +141,6 @@ void Renderer::Impl::Prune(const Scene& scene) {
       ++it;
     }
   }
-  // Sets switched off or gone are offered again from their first part if they come back.
-  const std::vector<MeshSetRenderer*>& sets = EnabledRegistry<MeshSetRenderer>::ItemsOf(scene);
-  std::erase_if(setsUploaded, [&](const auto& entry) {
-    return std::find(sets.begin(), sets.end(), entry.first) == sets.end();
-  });
   for (auto it = labels.begin(); it != labels.end();) {
     if (!it->second.used) {
       it = labels.erase(it);
@@ -207,7 +202,6 @@ void Renderer::OnRender() {
     return;
   }
   const int width = device.Width(), height = device.Height();
-  impl->UploadStatic(*this);
 
   std::vector<Camera*> cameras = EnabledRegistry<Camera>::ItemsOf(scene);
   std::stable_sort(cameras.begin(), cameras.end(),
@@ -231,7 +225,8 @@ void Renderer::OnRender() {
     }
     impl->DrawRoot(*this, *root, width, height);
   }
-  if (++impl->frame % 120 == 0) impl->Prune(scene);
+  if (++impl->frame % 120 == 0) impl->Prune();
+  stats.meshesOnGpu = static_cast<int>(impl->meshes.size());
   glBindVertexArray(0);
   if (present) device.Present();
 }

@@ -7,13 +7,13 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Object.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/BillboardSource.h"
+#include "platform/render/CompactVertex.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/Renderer.h"
@@ -23,7 +23,6 @@ namespace sv {
 
 class Camera;
 class Mesh;
-class MeshSetRenderer;
 class UILabel;
 class UILine;
 class UIRoot;
@@ -52,6 +51,8 @@ struct GpuMesh {
   /// GL_UNSIGNED_SHORT for meshes of up to 65536 vertices, else GL_UNSIGNED_INT.
   GLenum indexType = GL_UNSIGNED_INT;
   unsigned revision = 0;
+  /// Its source is packed and can go up again: the GPU copy is let go when it has not been drawn.
+  bool evictable = false;
   bool used = false;
 };
 
@@ -94,8 +95,9 @@ struct Renderer::Impl {
   std::map<const UILabel*, CachedLabel> labels;
   std::vector<StreamVertex> stream;
   BillboardScratch billboards;
-  /// How many parts of each enabled mesh set have been offered to UploadStatic.
-  std::unordered_map<const MeshSetRenderer*, size_t> setsUploaded;
+  /// What Upload converts or unpacks into.
+  std::vector<CompactVertex> uploadVertices;
+  std::vector<uint8_t> uploadIndices;
   /// A mesh set's parts near the camera, each with the wrap-around shifts it was found under.
   std::vector<std::pair<uint32_t, unsigned>> setScratch;
   std::vector<UIVertex> ui;
@@ -112,9 +114,6 @@ struct Renderer::Impl {
   /// The mesh on the GPU, uploaded now if it is new or changed; null when it cannot be drawn (empty,
   /// invalid, or released by another renderer).
   GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
-  /// Uploads at once every part of the enabled mesh sets that lets its arrays go after upload (a town
-  /// just built): the map then never stands in memory twice, whatever the camera has seen of it.
-  void UploadStatic(Renderer& r);
   void DrawCamera(Renderer& r, Camera& camera, int width, int height);
   void DrawSky(Renderer& r, const Matrix4x4& viewProj, Vector3 cameraPos, int width, int height);
   void FlushStream(Renderer& r, GLenum mode, int shape, bool fogged);
@@ -134,7 +133,7 @@ struct Renderer::Impl {
               const Vector2 (&uvs)[4], Color color);
   void FlushUI(Renderer& r);
 
-  void Prune(const Scene& scene);
+  void Prune();
 };
 
 }  // namespace sv
