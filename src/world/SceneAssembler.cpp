@@ -32,7 +32,7 @@
 #include "vehicles/PlayerVehicleBuilder.h"
 #include "vehicles/VehicleManager.h"
 #include "vehicles/WaterDetectionHandler.h"
-#include "world/CityBuilder.h"
+#include "world/CityLoader.h"
 #include "world/FireWiring.h"
 #include "world/InterfaceBinder.h"
 #include "world/OnFootAssembly.h"
@@ -189,12 +189,12 @@ Maps BuildMaps(Scene& scene, const GameContent& content) {
   for (size_t i = 0; i < content.World.maps.size(); ++i) {
     const MapSpec& spec = content.World.maps[i];
     GameObject* map = scene.CreateGameObject(spec.name);
-    OpenInteriors(content.Cities[i], BuildCity(scene, content.Cities[i], &map->GetTransform()));
+    map->SetActive(false);  // SetMap chooses the one in use, and its town is built then
+    MapAtlas::For(scene).Add(MapData{content.Cities[i], content.Roads[i], content.Places[i]});
+    map->AddComponent<CityLoader>()->MapId = static_cast<int>(i);
     GameObject* spawn = scene.CreateGameObject("SpawnPoint", &map->GetTransform());
     spawn->GetTransform().SetLocalPosition(spec.spawnPosition);
     spawn->GetTransform().SetLocalEulerAngles(spec.spawnEulerAngles);
-    map->SetActive(false);  // SetMap chooses the one in use
-    MapAtlas::For(scene).Add(MapData{content.Cities[i], content.Roads[i], content.Places[i]});
     maps.Roots.push_back(map);
     maps.Spawns.push_back(&spawn->GetTransform());
   }
