@@ -23,7 +23,6 @@
 #include "missions/PlayerDestructableComponent.h"
 #include "missions/StretcherObstacles.h"
 #include "people/PeopleLibrary.h"
-#include "player/InteriorController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
@@ -58,7 +57,8 @@ const MapPlace* JobScene::Place(std::string_view name, const AmbulanceMission& j
   return place;
 }
 
-MissionTrigger* JobScene::Zone(const std::string& name, bool driving, const AmbulanceMission& job, bool ahead) {
+MissionTrigger* JobScene::Zone(const std::string& name, bool driving, const AmbulanceMission& job,
+                               bool ahead) {
   if (auto found = zones.find(name); found != zones.end()) return found->second;
   const MapPlace* place = Place(name, job);
   if (!place) return nullptr;
@@ -168,17 +168,13 @@ void JobScene::BindSteps(AmbulanceMission& job, const Setup& built) {
       case Type::EnterInterior: {
         auto& enter = static_cast<EnterInteriorComponent&>(c);
         enter.entranceTrigger.Target = Zone(enter.entranceTrigger.Place, false, job);
-        enter.interior.Target = find(interiors, enter.interior.Place);
-        if (!enter.interior)
-          Log::Error("missions: job \"" + job.name + "\": " + places.MapName + " has no interior \"" +
-                     enter.interior.Place + "\" to go into");
+        // The room itself is bound once the town is built (JobInteriors).
         inside = enter.interior.Place;
         break;
       }
       case Type::ExitInterior: {
         // Out through the door of the interior the job went into, from just inside it.
         auto& exit = static_cast<ExitInteriorComponent&>(c);
-        exit.interior = find(interiors, inside);
         // The zone lies ahead of the entrance, towards the door: whoever reaches it stands no farther
         // in than the entrance and comes out in front of the street door, not in the wall.
         if (!inside.empty()) exit.exitTrigger = Zone(inside + "/entrance", false, job, true);

@@ -20,7 +20,6 @@ class AmbulanceMission;
 class AudioClip;
 class GameObject;
 class InjuredNPC;
-class InteriorController;
 class LoadMission;
 class MapPlaces;
 class MissionTrigger;
@@ -42,8 +41,6 @@ class JobScene {
     fireLooks = &looks;
     burningClip = std::move(burning);
   }
-  /// The map's rooms behind doors, by their place names ("interior/2").
-  void UseInteriors(std::map<std::string, InteriorController*, std::less<>> rooms) { interiors = std::move(rooms); }
   /// Builds the set-ups of `job`'s LoadMission steps and binds every step's links.
   void Bind(AmbulanceMission& job);
   /// The drop-off zone of every hospital of the map.
@@ -60,7 +57,8 @@ class JobScene {
 
   const MapPlace* Place(std::string_view name, const AmbulanceMission& job);
   /// The zone at place `name`, its volume centred on the place or (`ahead`) lying ahead of it.
-  MissionTrigger* Zone(const std::string& name, bool driving, const AmbulanceMission& job, bool ahead = false);
+  MissionTrigger* Zone(const std::string& name, bool driving, const AmbulanceMission& job,
+                       bool ahead = false);
   /// An object at `spot` under `parent`, turned to face as its place does; null when the place is unknown.
   GameObject* Spot(const PlaceSpot& spot, const std::string& objectName, Transform& parent,
                    const AmbulanceMission& job);
@@ -77,7 +75,6 @@ class JobScene {
   std::shared_ptr<const AudioClip> burningClip;
   GameObject* zonesRoot = nullptr;
   std::map<std::string, MissionTrigger*, std::less<>> zones;
-  std::map<std::string, InteriorController*, std::less<>> interiors;
   int figures = 0;
 };
 

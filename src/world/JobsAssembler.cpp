@@ -14,6 +14,7 @@
 #include "missions/JobSettingsFile.h"
 #include "missions/MapJobsFile.h"
 #include "missions/Minimap.h"
+#include "missions/PauseMap.h"
 #include "missions/MissionController.h"
 #include "missions/MissionSet.h"
 #include "missions/NewAmbulanceMissionManager.h"
@@ -32,10 +33,10 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISprite.h"
 #include "platform/ui/UITexture.h"
-#include "vehicles/CollisionDetector.h"
 #include "vehicles/VehicleManager.h"
-#include "world/GameWorld.h"
 #include "world/InterfaceBinder.h"
+#include "world/CityLoader.h"
+#include "world/JobInteriors.h"
 #include "world/JobScene.h"
 #include "world/SceneAssembler.h"
 #include "world/WorldContent.h"
@@ -60,11 +61,12 @@ void BuildMapJobs(Scene& scene, const std::filesystem::path& contentDir, const W
     GameObject* jobs = scene.CreateGameObject("Jobs", &maps.Roots[i]->GetTransform());
     NewAmbulanceMissionManager::MapJobs map;
     const MapData* data = atlas.Map(static_cast<int>(i));
+    auto* rooms = maps.Roots[i]->AddComponent<JobInteriors>();
+    rooms->town = maps.Roots[i]->GetComponent<CityLoader>();
     std::optional<JobScene> places;
     if (data) {
       places.emplace(scene, *jobs, data->Places, people.Library ? &*people.Library : nullptr);
       places->UseFireLooks(fireLooks, services.Synth ? services.Synth->GetClip("FireBurningLoop") : nullptr);
-      if (i < maps.Interiors.size()) places->UseInteriors(maps.Interiors[i]);
     }
     for (const MapJobSet& loaded : load.Sets) {
       auto* set =
@@ -72,6 +74,7 @@ void BuildMapJobs(Scene& scene, const std::filesystem::path& contentDir, const W
       set->setName = loaded.Name;
       for (const std::shared_ptr<AmbulanceMission>& job : loaded.Jobs) {
         if (places) places->Bind(*job);
+        rooms->jobs.push_back(job);
         set->missionTemplates.push_back(job);
       }
       set->missionMutations = set->missionTemplates;  // this build authors no variants: each job is its own
@@ -181,17 +184,35 @@ void BuildMinimap(const InterfaceBinder& b, NewAmbulanceMissionManager& driver) 
   minimap->target->GetGameObject().SetActive(false);
 }
 
+/// The pause screen's map inside its frame: the streets round the player, the arrow, and the rim marks
+/// of the nearest hospital and fire station.
+void BuildPauseMap(const InterfaceBinder& b, NewAmbulanceMissionManager& driver) {
+  GameObject* frame = b.OneObject("PauseMap.Container");
+  const UIWidget* frameWidget = frame ? frame->GetComponent<UIWidget>() : nullptr;
+  if (!frameWidget) return;
+  auto* picture =
+      frame->GetScene().CreateGameObject("Map", &frame->GetTransform())->AddComponent<UITexture>();
+  picture->SetDepth(frameWidget->Depth() + 1);
+  auto* map = frame->AddComponent<PauseMap>();
+  map->missionManager = &driver;
+  map->map = picture;
+  map->player = Marker(picture->GetGameObject(), "Player", "Arrow", {30, 18}, Color(0.1f, 0.35f, 0.9f),
+                       picture->Depth() + 2);
+  map->hospital = Marker(picture->GetGameObject(), "Hospital", "Circle", {18, 18}, Color(0.85f, 0.1f, 0.15f),
+                         picture->Depth() + 3);
+  map->station = Marker(picture->GetGameObject(), "FireStation", "Circle", {18, 18}, Color(0.95f, 0.5f, 0.1f),
+                        picture->Depth() + 3);
+  map->hospital->GetGameObject().SetActive(false);
+  map->station->GetGameObject().SetActive(false);
+}
+
 }  // namespace
 
 GameObject* AssembleJobs(Scene& scene, const std::filesystem::path& contentDir, const WorldContent& content,
                          const FireEffects& fireLooks, const InterfaceBinder& binder, const Maps& maps,
-                         const GameServices& services, const GameWorld& world) {
-  if (world.Vehicles)
-    for (VehicleData& vehicle : world.Vehicles->Vehicles)
-      if (GameObject* body = vehicle.Container.Get(); body && !body->GetComponent<CollisionDetector>())
-        body->AddComponent<CollisionDetector>();
+                         const GameServices& services) {
   // The player on foot reports flames reaching them; the stretcher keeps its own distance from fires.
-  if (const GameManager* game = world.Managers ? world.Managers->GetComponent<GameManager>() : nullptr)
+  if (const GameManager* game = GameManager::Instance)
     if (const PlayerHandler* player = game->Player.Get(); player && player->SelfRigidbody)
       player->SelfRigidbody->GetGameObject().AddComponent<FireCollisionDetector>();
   GameObject* root = scene.CreateGameObject("MissionController");
@@ -204,6 +225,7 @@ GameObject* AssembleJobs(Scene& scene, const std::filesystem::path& contentDir, 
   BindJobInterface(binder, *calls, *driver, services);
   BindPointers(binder, *calls);
   BuildMinimap(binder, *driver);
+  BuildPauseMap(binder, *driver);
   BuildMapJobs(scene, contentDir, content, fireLooks, services, maps, *driver);
   // The way to the target on the streets, beside the compass.
   GameObject* way = scene.CreateGameObject("RouteLine", &root->GetTransform());

@@ -14,16 +14,15 @@ struct FireEffects;
 class InterfaceBinder;
 class Scene;
 struct GameServices;
-struct GameWorld;
 struct Maps;
 struct WorldContent;
 
 /// Builds the jobs into `scene` on one object (their fires looking as `fireLooks` says), left inactive:
-/// activate it with the managers. Every player vehicle of `world` gets the contact reports the jobs answer (a
-/// pedestrian hit, a crash with a patient aboard), and the player on foot the flame reports (fire fails a
-/// job). A job file that fails its check is logged and left out; the other jobs still play.
+/// activate it with the managers. The contact reports the jobs answer come with each player vehicle (its
+/// crash detector); the player on foot gets the flame reports (fire fails a job). A job file that fails
+/// its check is logged and left out; the other jobs still play.
 GameObject* AssembleJobs(Scene& scene, const std::filesystem::path& contentDir, const WorldContent& content,
                          const FireEffects& fireLooks, const InterfaceBinder& binder, const Maps& maps,
-                         const GameServices& services, const GameWorld& world);
+                         const GameServices& services);
 
 }  // namespace sv

@@ -3,9 +3,6 @@
 // game made and handed the objects the interface binder found for their fields. The managers hear each
 // other's events from their first frame on.
 
-#include <functional>
-#include <map>
-#include <string>
 #include <vector>
 
 #include "world/GameContent.h"
@@ -15,7 +12,6 @@ namespace sv {
 
 class GameObject;
 class InterfaceBinder;
-class InteriorController;
 class Scene;
 class Transform;
 
@@ -23,16 +19,14 @@ class Transform;
 struct Maps {
   std::vector<GameObject*> Roots;
   std::vector<Transform*> Spawns;
-  /// Each map's rooms behind doors by their place names ("interior/2"), in the maps' order.
-  std::vector<std::map<std::string, InteriorController*, std::less<>>> Interiors;
 };
 
 /// Builds each map's town and spawn point into `scene`.
 Maps BuildMaps(Scene& scene, const GameContent& content);
 
 /// The sound manager, the main camera and the managers (save data, screens, toasts, dialog, labels,
-/// game flow, input, tilt, vehicles, camera), wired to the bound interface and the maps, then woken.
-/// Takes the button table out of `content`.
+/// game flow, input, tilt, progress checkpoints, system toasts, vehicles, camera, vehicle selection),
+/// wired to the bound interface and the maps, then woken. Takes the button table out of `content`.
 void AssembleManagers(Scene& scene, GameContent& content, const InterfaceBinder& binder, const Maps& maps,
                       const GameServices& services, GameWorld& world);
 
