@@ -7,6 +7,7 @@
 #include "missions/AmbulanceMission.h"
 #include "missions/MissionInfo.h"
 #include "missions/NewAmbulanceMissionManager.h"
+#include "missions/WheeledStretcher.h"
 #include "missions/RadioCall.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/audio/AudioSourceComponent.h"
@@ -253,7 +254,7 @@ void MissionController::FinishMission(bool /*win*/) {
   ShowJobInterface(false);
   SetShown(ToolsButton, true);
   ShowGetInOutButton();
-  // WheeledStretcher::HideHumans (the stretcher emptied) joins here with the stretcher.
+  if (WheeledStretcher* stretcher = WheeledStretcher::Instance) stretcher->HideHumans();
   StopRoutine(CountdownRoutine);
   WaitForNewMission();
 }

@@ -25,6 +25,7 @@
 #include "missions/PersonDestinationComponent.h"
 #include "missions/PlayerDestructableComponent.h"
 #include "missions/StretcherObstacles.h"
+#include "missions/WheeledStretcher.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
@@ -190,6 +191,26 @@ TEST_F(OnFootJobs, ABarredDoorIsBrokenOpenWithInteractAndTheBreakMiniGame) {
   EXPECT_TRUE(door.exploded);
   EXPECT_FALSE(door.destructable->ActiveSelf());
   EXPECT_NE(Step<PersonDestinationComponent>(), nullptr) << "on to the person behind it";
+}
+
+TEST_F(OnFootJobs, AJobLostWithThePatientOnTheStretcherEmptiesIt) {
+  EnterWithJob("accident-cathedral-avenue");
+  ArriveAndGetOut();
+  auto& patient = *dynamic_cast<InjuredInfo*>(jobs().ActiveMission()->FindComponent("Patient"));
+  ASSERT_TRUE(
+      WalkTo(patient.Human->GetTransform().Position(), [&] { return Step<HealPerson>() != nullptr; }));
+  UseTool(BT::SelectToolMedkit);
+  WinTheTreatment();
+  UseTool(BT::SelectToolStretcher);
+  ASSERT_NE(Step<BackdoorDestination>(), nullptr);
+  ASSERT_TRUE(WheeledStretcher::Instance->isHumanActiveOnStretcher);
+
+  calls()._missionDecreaseSeconds = 10000.0f;  // the patient's time runs out on the way to the doors
+  ASSERT_TRUE(FramesUntil([&] { return popup().IsOpen(); }, 1.5f));
+  popup().OnNoClick();
+  EXPECT_FALSE(jobs().InMission);
+  EXPECT_FALSE(WheeledStretcher::Instance->isHumanActiveOnStretcher);
+  EXPECT_EQ(gm().SelectedTool(), FPSToolType::NONE) << "the stretcher is put away";
 }
 
 }  // namespace
