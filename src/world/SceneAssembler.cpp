@@ -28,13 +28,13 @@
 #include "screens/IngameMessageManager.h"
 #include "screens/MessagePopupManager.h"
 #include "screens/ScreenManager.h"
-#include "vehicles/DoorHinges.h"
 #include "vehicles/PlayerVehicleBuilder.h"
 #include "vehicles/VehicleManager.h"
 #include "vehicles/WaterDetectionHandler.h"
 #include "world/CityBuilder.h"
 #include "world/FireWiring.h"
 #include "world/InterfaceBinder.h"
+#include "world/OnFootAssembly.h"
 #include "world/TrailerFittings.h"
 #include "world/VehicleModel.h"
 #include "world/VehicleSelectionScreen.h"
@@ -92,7 +92,7 @@ GameManager* WireGameManager(GameObject& managers, const InterfaceBinder& b, con
 
   for (GameObject* map : maps.Roots) game->MapObjects.emplace_back(map);
   for (Transform* spawn : maps.Spawns) game->SpawnPositions.emplace_back(spawn);
-  // The on-foot player, the tools and the menu model join once the player and the models are built here.
+  // The menu model joins once the models are built here.
   return game;
 }
 
@@ -135,10 +135,7 @@ void WireDriving(Scene& scene, GameObject& managers, const std::vector<VehicleRo
   auto* vehicles = managers.AddComponent<VehicleManager>();
   for (const VehicleRosterEntry& entry : roster) {
     VehicleData vehicle = BuildPlayerVehicle(scene, entry, services.Synth);
-    const VehicleModel model = BuildVehicleModel(*vehicle.Container, VehicleLookFor(entry));
-    auto* doors = vehicle.Container->AddComponent<DoorHinges>();
-    doors->LeftHinge = model.RearDoorLeft;
-    doors->RightHinge = model.RearDoorRight;
+    BuildVehicleModel(*vehicle.Container, VehicleLookFor(entry));
     if (vehicle.TrailerContainer && entry.Trailer) {
       BuildTrailerModel(*vehicle.TrailerContainer, *entry.Trailer, entry.WheelRadius,
                         Color(0.3f, 0.3f, 0.32f));
@@ -188,7 +185,7 @@ Maps BuildMaps(Scene& scene, const GameContent& content) {
   for (size_t i = 0; i < content.World.maps.size(); ++i) {
     const MapSpec& spec = content.World.maps[i];
     GameObject* map = scene.CreateGameObject(spec.name);
-    BuildCity(scene, content.Cities[i], &map->GetTransform());
+    OpenInteriors(content.Cities[i], BuildCity(scene, content.Cities[i], &map->GetTransform()));
     GameObject* spawn = scene.CreateGameObject("SpawnPoint", &map->GetTransform());
     spawn->GetTransform().SetLocalPosition(spec.spawnPosition);
     spawn->GetTransform().SetLocalEulerAngles(spec.spawnEulerAngles);
@@ -219,6 +216,9 @@ void AssembleManagers(Scene& scene, GameContent& content, const InterfaceBinder&
   WireDriving(scene, *world.Managers, content.Roster, services, *world.MainCamera->GetComponent<Camera>(), b,
               world);
   WireVehicleSelection(b, content.Roster);
+  if (content.People) SeatDrivers(scene, *content.People, content.Roster, *world.Vehicles);
+  AssembleOnFootPlayer(scene, content.People ? &*content.People : nullptr, services.Synth, b,
+                       *world.Managers->GetComponent<GameManager>(), *world.Camera);
   WireFireJobs(scene, *world.Managers, content, b, maps, services, *world.Vehicles,
                *world.MainCamera->GetComponent<Camera>());
   world.Sound->GetGameObject().SetActive(true);

@@ -12,6 +12,7 @@
 #include "world/InterfaceBinder.h"
 #include "world/JobsAssembler.h"
 #include "world/SceneAssembler.h"
+#include "world/TransportAssembly.h"
 
 #ifndef SV_CONTENT_DIR
 #define SV_CONTENT_DIR "content"
@@ -39,6 +40,7 @@ std::optional<GameWorld> BuildGame(Scene& scene, const std::filesystem::path& co
   AssembleManagers(scene, *content, binder, maps, services, world);
   WireHouseAds(scene, GameManager::Instance, contentDir / "houseads.json", services.DataDir);
   AssembleJobs(scene, contentDir, content->World, binder, maps, services)->SetActive(true);
+  AssembleTransport(scene, content->People ? &*content->People : nullptr, binder, services, world);
   binder.RootObject()->SetActive(true);
 
   // A system message on a desktop shows on its own panel, over any screen and while paused too.
