@@ -197,16 +197,14 @@ void GameManager::OnTrailerTorn(bool firstInRun) {
 }
 
 void GameManager::OnControllerActiveChanged(bool isActive) {
-  if (!isActive) {
+  if (isActive)
+    SetControllerUIMode();
+  else
     SetTouchUIMode();
-    ShowMiniGamePrompts();
-    return;
-  }
-  SetControllerUIMode();
   ShowMiniGamePrompts();
   // A pad taking over answers the level entry's control question: play goes on with it, as after a
   // choice (the question paused the game, and the pad has no button for it).
-  if (ScreenManager::Instance && ScreenManager::Instance->IsScreenActive(ScreenType::ControlSelect)) {
+  if (isActive && ScreenManager::Instance && ScreenManager::Instance->IsScreenActive(ScreenType::ControlSelect)) {
     SetScreen(ScreenType::Ingame, true);
     if (AccelerometerManager::Instance) AccelerometerManager::Instance->SetCalibrationAngle();
     SetPausedState(false);

@@ -31,7 +31,7 @@
 #include "vehicles/PlayerVehicleBuilder.h"
 #include "vehicles/VehicleManager.h"
 #include "vehicles/WaterDetectionHandler.h"
-#include "world/CityBuilder.h"
+#include "world/CityLoader.h"
 #include "world/FireWiring.h"
 #include "world/InterfaceBinder.h"
 #include "world/OnFootAssembly.h"
@@ -185,12 +185,12 @@ Maps BuildMaps(Scene& scene, const GameContent& content) {
   for (size_t i = 0; i < content.World.maps.size(); ++i) {
     const MapSpec& spec = content.World.maps[i];
     GameObject* map = scene.CreateGameObject(spec.name);
-    OpenInteriors(content.Cities[i], BuildCity(scene, content.Cities[i], &map->GetTransform()));
+    map->SetActive(false);  // SetMap chooses the one in use, and its town is built then
+    MapAtlas::For(scene).Add(MapData{content.Cities[i], content.Roads[i], content.Places[i]});
+    map->AddComponent<CityLoader>()->MapId = static_cast<int>(i);
     GameObject* spawn = scene.CreateGameObject("SpawnPoint", &map->GetTransform());
     spawn->GetTransform().SetLocalPosition(spec.spawnPosition);
     spawn->GetTransform().SetLocalEulerAngles(spec.spawnEulerAngles);
-    map->SetActive(false);  // SetMap chooses the one in use
-    MapAtlas::For(scene).Add(MapData{content.Cities[i], content.Roads[i], content.Places[i]});
     maps.Roots.push_back(map);
     maps.Spawns.push_back(&spawn->GetTransform());
   }
@@ -215,10 +215,10 @@ void AssembleManagers(Scene& scene, GameContent& content, const InterfaceBinder&
   systemToasts->Label = b.One<UILabel>("SystemToastPanel.Label");
   WireDriving(scene, *world.Managers, content.Roster, services, *world.MainCamera->GetComponent<Camera>(), b,
               world);
-  WireVehicleSelection(b, content.Roster);
   if (content.People) SeatDrivers(scene, *content.People, content.Roster, *world.Vehicles);
   AssembleOnFootPlayer(scene, content.People ? &*content.People : nullptr, services.Synth, b,
                        *world.Managers->GetComponent<GameManager>(), *world.Camera);
+  WireVehicleSelection(b, content.Roster);
   WireFireJobs(scene, *world.Managers, content, b, maps, services, *world.Vehicles,
                *world.MainCamera->GetComponent<Camera>());
   world.Sound->GetGameObject().SetActive(true);
