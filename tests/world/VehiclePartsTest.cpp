@@ -102,11 +102,13 @@ TEST_F(VehicleParts, ATrailerSetsOffLoadedAndTheCargoRidesOnTheBed) {
     EXPECT_GT(local.y, 0.6f) << item->Name() << " lies on the bed";
     EXPECT_LT(local.y, 1.1f) << item->Name();
   }
-  // The cargo button replaces the load.
+  // The cargo button replaces the load. The old items are watched through references, which clear when
+  // an object is destroyed, rather than read through pointers that dangle once it is.
+  std::vector<Ref<GameObject>> old(cargo.begin(), cargo.end());
   ClickTrailerButton("CargoButton");
   Frames(2);
   EXPECT_GE(Cargo().size(), 3u);
-  for (GameObject* old : cargo) EXPECT_TRUE(old->IsDestroyed() || !old->ActiveInHierarchy());
+  for (const Ref<GameObject>& item : old) EXPECT_TRUE(!item || !item->ActiveInHierarchy());
 }
 
 TEST_F(VehicleParts, TheLoaderButtonMovesTheRampWithThePumpRunning) {
