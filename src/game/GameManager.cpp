@@ -143,7 +143,8 @@ void GameManager::ListenToSubsystems() {
   for (FireCollisionDetector* party : GetScene().FindObjectsOfType<FireCollisionDetector>(true))
     subscriptions.Add(*party, party->TouchedFire, this, &GameManager::OnTouchedFire);
   if (WheeledStretcher* stretcher = WheeledStretcher::Instance) {
-    subscriptions.Add(*stretcher, stretcher->LoadedIntoAmbulance, this, &GameManager::OnPatientLoadedIntoAmbulance);
+    subscriptions.Add(*stretcher, stretcher->LoadedIntoAmbulance, this,
+                      &GameManager::OnPatientLoadedIntoAmbulance);
     subscriptions.Add(*stretcher, stretcher->StowedAway, this, &GameManager::OnStretcherStowedAway);
   }
   ShowMiniGamePrompts();
@@ -502,7 +503,8 @@ void GameManager::SelectToolByType(FPSToolType toolType) {
   if (SelectedTool() == FPSToolType::STRETCHER && stretcher && stretcher->isHumanActiveOnStretcher) {
     if (MessagePopupManager::Instance)
       MessagePopupManager::Instance->ShowMessage(
-          "Person still on stretcher!", "Walk up to the rear doors of your ambulance to load the injured person!");
+          "Person still on stretcher!",
+          "Walk up to the rear doors of your ambulance to load the injured person!");
     return;
   }
   if (const PlayerHandler* player = Player.Get(); player && player->AnimatorEnabled()) return;
