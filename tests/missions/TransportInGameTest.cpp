@@ -11,9 +11,9 @@
 #include "missions/MissionTrigger.h"
 #include "missions/WheeledStretcher.h"
 #include "persistence/SaveDataManager.h"
+#include "platform/audio/AudioSourceComponent.h"
 #include "platform/core/Layers.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/audio/AudioSourceComponent.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISprite.h"
 #include "screens/MessagePopupManager.h"
@@ -31,8 +31,8 @@ class TransportInGame : public PlayedGame {
   void Enter() {
     Frames(3);
     ASSERT_TRUE(Click(BT::StartGameMap1));
-    ASSERT_TRUE(FramesUntil([] { return ScreenManager::Instance->IsScreenTopmost(ScreenManager::ScreenType::Ingame); },
-                            10.0f));
+    ASSERT_TRUE(FramesUntil(
+        [] { return ScreenManager::Instance->IsScreenTopmost(ScreenManager::ScreenType::Ingame); }, 10.0f));
   }
   QTEManager& games() const { return *QTEManager::Instance; }
   QTEComponent* Game(const std::string& name) const {
@@ -171,8 +171,10 @@ TEST_F(TransportInGame, EveryVehicleHasARearDoorZoneAndDoorsThatSwingOpen) {
   vehicle().CarScript->SetDoorState(true);
   Frames(60);
   EXPECT_FLOAT_EQ(doors.Openness(), 1.0f);
-  EXPECT_NEAR(Mathf::DeltaAngle(0.0f, doors.LeftHinge->LocalEulerAngles().y), RearDoorSwing::OpenDegrees, 0.1f);
-  EXPECT_NEAR(Mathf::DeltaAngle(0.0f, doors.RightHinge->LocalEulerAngles().y), -RearDoorSwing::OpenDegrees, 0.1f);
+  EXPECT_NEAR(Mathf::DeltaAngle(0.0f, doors.LeftHinge->LocalEulerAngles().y), RearDoorSwing::OpenDegrees,
+              0.1f);
+  EXPECT_NEAR(Mathf::DeltaAngle(0.0f, doors.RightHinge->LocalEulerAngles().y), -RearDoorSwing::OpenDegrees,
+              0.1f);
   vehicle().CarScript->SetDoorState(false);
   Frames(10);
   EXPECT_GT(doors.Openness(), 0.0f);  // swinging, not snapping
