@@ -15,10 +15,8 @@
 #include "missions/BackdoorDestination.h"
 #include "missions/HealPerson.h"
 #include "missions/HospitalDestination.h"
-#include "missions/InjuredInfo.h"
 #include "missions/InjuredNPC.h"
 #include "missions/LoadOntoStretcher.h"
-#include "missions/MissionSet.h"
 #include "missions/MissionTrigger.h"
 #include "missions/PersonDestinationComponent.h"
 #include "missions/Pointer.h"
@@ -52,20 +50,6 @@ class PlayedJob : public PlayedGame, public ::testing::WithParamInterface<Played
  protected:
   const char* JobName = GetParam().job;
 
-  void ChooseTheJob() {
-    for (const auto& map : jobs().maps)
-      for (const Ref<MissionSet>& set : map.sets)
-        for (const auto& job : set->missionTemplates)
-          if (job->name == JobName) {
-            MissionSet* only = scene.CreateGameObject("Chosen job")->AddComponent<MissionSet>();
-            only->missionTemplates = {job};
-            only->missionMutations = {job};
-            jobs().debugSet = only;
-            jobs().debugIndex = 0;
-            jobs().useDebugSet = true;
-          }
-    ASSERT_TRUE(jobs().useDebugSet) << JobName << " is not among the shipped jobs";
-  }
   /// The hint arrows shown now, by name ("pointer-use" …); the two layouts' copies count once.
   std::set<std::string> Pointers() const {
     std::set<std::string> shown;
@@ -74,14 +58,11 @@ class PlayedJob : public PlayedGame, public ::testing::WithParamInterface<Played
     return shown;
   }
   using Names = std::set<std::string>;
-  InjuredInfo& Patient() const {
-    return *dynamic_cast<InjuredInfo*>(jobs().ActiveMission()->FindComponent("Patient"));
-  }
 };
 
 TEST_P(PlayedJob, IsPlayedFromTheFirstCallToTheHospital) {
   Frames(3);
-  ChooseTheJob();
+  ChooseTheJob(JobName);
   const int jobsBefore = SaveDataManager::Instance->PlayerAnalytics.TotalJobsCompleted;
   ASSERT_TRUE(Click(BT::StartGameMap1));
   ASSERT_TRUE(FramesUntil(

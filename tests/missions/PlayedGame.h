@@ -22,7 +22,9 @@
 #include "game/GameManager.h"
 #include "maps/MapAtlas.h"
 #include "medical/QTEManager.h"
+#include "missions/InjuredInfo.h"
 #include "missions/MissionController.h"
+#include "missions/MissionSet.h"
 #include "missions/NewAmbulanceMissionManager.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMixer.h"
@@ -164,7 +166,8 @@ class PlayedGame : public ::testing::Test {
   float BearingTo(Vector3 target) const {
     const Vector3 forward = player().GetTransform().Forward();
     const Vector3 to = target - player().GetPosition();
-    return Mathf::DeltaAngle(std::atan2(forward.x, forward.z) * Mathf::Rad2Deg, std::atan2(to.x, to.z) * Mathf::Rad2Deg);
+    return Mathf::DeltaAngle(std::atan2(forward.x, forward.z) * Mathf::Rad2Deg,
+                             std::atan2(to.x, to.z) * Mathf::Rad2Deg);
   }
   float GroundDistance(Vector3 a, Vector3 b) const { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -200,7 +203,8 @@ class PlayedGame : public ::testing::Test {
     bool done = false;
     for (float t = 0.0f; t < seconds && !done; t += 0.5f) {
       done = FramesUntil(arrived, 0.5f);
-      if (!done && std::fabs(BearingTo(target)) > 10.0f && GroundDistance(player().GetPosition(), target) > 1.5f) {
+      if (!done && std::fabs(BearingTo(target)) > 10.0f &&
+          GroundDistance(player().GetPosition(), target) > 1.5f) {
         device.ReleaseKey(KeyCode::W);
         TurnTowards(target);
         device.PressKey(KeyCode::W);
@@ -279,10 +283,32 @@ class PlayedGame : public ::testing::Test {
     return DriveAlong(RoadRoute(map->Roads, car().Position(), target), arrived, seconds);
   }
 
+  // ---- the jobs ----
+
+  /// Makes the shipped job of that name the next one the map starts.
+  void ChooseTheJob(const std::string& name) {
+    for (const auto& map : jobs().maps)
+      for (const Ref<MissionSet>& set : map.sets)
+        for (const auto& job : set->missionTemplates)
+          if (job->name == name) {
+            MissionSet* only = scene.CreateGameObject("Chosen job")->AddComponent<MissionSet>();
+            only->missionTemplates = {job};
+            only->missionMutations = {job};
+            jobs().debugSet = only;
+            jobs().debugIndex = 0;
+            jobs().useDebugSet = true;
+          }
+    ASSERT_TRUE(jobs().useDebugSet) << name << " is not among the shipped jobs";
+  }
+  InjuredInfo& Patient() const {
+    return *dynamic_cast<InjuredInfo*>(jobs().ActiveMission()->FindComponent("Patient"));
+  }
+
   // ---- the mini-games, with the keys or the mouse ----
 
   void PlayMiniGame(QTEAutoplay& autoplay) {
-    const QTEPlan plan = autoplay.Next(QTEManager::Instance ? QTEManager::Instance->ActiveQTE() : nullptr, *world.Root);
+    const QTEPlan plan =
+        autoplay.Next(QTEManager::Instance ? QTEManager::Instance->ActiveQTE() : nullptr, *world.Root);
     if (plan.ConfirmDown) device.PressKey(KeyCode::Space);
     if (plan.ConfirmUp) device.ReleaseKey(KeyCode::Space);
     Key(KeyCode::RightArrow, plan.Move.x > 0.5f);

@@ -3,12 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "PlayedGame.h"
 #include "medical/HeartRateMonitor.h"
 #include "medical/QTEComponent.h"
+#include "missions/AmbulanceDestinationComponent.h"
+#include "missions/BackdoorDestination.h"
+#include "missions/HealPerson.h"
+#include "missions/InjuredNPC.h"
 #include "missions/MissionTrigger.h"
+#include "missions/PersonDestinationComponent.h"
+#include "missions/StretcherObstacles.h"
 #include "missions/WheeledStretcher.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/audio/AudioSourceComponent.h"
@@ -156,6 +163,51 @@ TEST_F(TransportInGame, PushingTheStretcherIntoAWallJamsThePlayerUntilTheyBackOf
   Key(KeyCode::S, false);
   EXPECT_FALSE(player().BlockMovement);
   EXPECT_GT(Vector3::Dot(held - player().GetPosition(), ahead), 0.5f);
+}
+
+TEST_F(TransportInGame, WheelingThePatientIntoAFireLosesTheJobOnce) {
+  Frames(3);
+  ChooseTheJob("fire-raffles-road");
+  Enter();
+  auto* drive = Step<AmbulanceDestinationComponent>();
+  ASSERT_NE(drive, nullptr);
+  ASSERT_TRUE(DriveTo(
+      drive->destination->GetTransform().Position(),
+      [&] { return Step<PersonDestinationComponent>() != nullptr; }, 150.0f));
+  ASSERT_TRUE(FramesUntil([&] { return std::fabs(Speed()) < 0.3f; }, 5.0f));
+  ASSERT_TRUE(Click(BT::ExitVehicle));
+  ASSERT_TRUE(
+      WalkTo(Patient().Human->GetTransform().Position(), [&] { return Step<HealPerson>() != nullptr; }));
+  ASSERT_TRUE(Click(BT::OpenTools));
+  ASSERT_TRUE(Click(BT::SelectToolOxygen));
+  ASSERT_TRUE(Click(BT::UseTool));
+  QTEAutoplay autoplay(QTEAutoplay::Mode::Keys);
+  for (float t = 0.0f; t < 40.0f && Step<HealPerson>(); t += Dt) PlayMiniGame(autoplay);
+  ASSERT_TRUE(Click(BT::OpenTools));
+  ASSERT_TRUE(Click(BT::SelectToolStretcher));
+  ASSERT_TRUE(Click(BT::UseTool));
+  auto* toTheDoors = Step<BackdoorDestination>();
+  ASSERT_NE(toTheDoors, nullptr);
+  ASSERT_FALSE(toTheDoors->obstacles.empty());
+
+  // The shipped flames burn inside the building, out of the stretcher's reach; one is moved onto the
+  // pavement the player is about to cross.
+  StretcherObstacles::Obstacle& flame = toTheDoors->obstacles.front();
+  const Transform& body = player().GetTransform();
+  const Vector3 ahead = Vector3(body.Forward().x, 0.0f, body.Forward().z).Normalized();
+  const Vector3 onThePavement = Vector3(body.Position().x, 0.0f, body.Position().z) + ahead * 5.0f;
+  flame.offset = flame.obstacle->InverseTransformPoint(onThePavement);
+  int popups = 0;
+  MessagePopupManager::Instance->MessageShown.Add([&] { ++popups; });
+  Frames(5);
+  EXPECT_FALSE(calls()._failedCauseOfFire);  // still 5 m off
+  Key(KeyCode::W, true);
+  EXPECT_TRUE(FramesUntil([&] { return calls()._failedCauseOfFire; }, 3.0f));
+  Key(KeyCode::W, false);
+  Frames(30);
+  EXPECT_EQ(popups, 1);
+  EXPECT_EQ(MessagePopupManager::Instance->TitleLabel->Text(), "Mission Failed!");
+  EXPECT_EQ(MessagePopupManager::Instance->BodyLabel->Text(), "Avoid collisions with fire.");
 }
 
 TEST_F(TransportInGame, EveryVehicleHasARearDoorZoneAndDoorsThatSwingOpen) {
