@@ -4,6 +4,7 @@
 
 #include "audio/SoundManager.h"
 #include "fire/FireMissionManager.h"
+#include "game/OnFootKeys.h"
 #include "input/AccelerometerManager.h"
 #include "input/InputManager.h"
 #include "input/TouchJoystick.h"
@@ -258,6 +259,7 @@ void GameManager::Update() {
     const bool right = input->GetRightButton();
     OnControllerButtons(left, top, right);
   }
+  if (IsTopmost(ScreenType::Ingame)) ReadOnFootKeys(*this, *input);
 }
 
 void GameManager::OnBackKey() {

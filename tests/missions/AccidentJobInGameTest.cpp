@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "persistence/SaveDataManager.h"
 #include "platform/ui/UILabel.h"
 #include "screens/IngameMessageManager.h"
+#include "screens/MessagePopupManager.h"
 #include "state/GameState.h"
 #include "vehicles/VehicleHandler.h"
 
@@ -58,6 +60,23 @@ class PlayedJob : public PlayedGame, public ::testing::WithParamInterface<Played
     return shown;
   }
   using Names = std::set<std::string>;
+
+  /// On foot with the keys alone (Tab, 1–5, F and C) or with the mouse on the buttons.
+  bool Press(BT action) {
+    if (GetParam().mode == Mode::Pointer) return Click(action);
+    static const std::map<BT, KeyCode> keys{{BT::ExitVehicle, KeyCode::C},
+                                            {BT::OpenTools, KeyCode::Tab},
+                                            {BT::SelectToolStretcher, KeyCode::Alpha1},
+                                            {BT::SelectToolMedkit, KeyCode::Alpha2},
+                                            {BT::SelectToolDefibrillator, KeyCode::Alpha3},
+                                            {BT::SelectToolSyringe, KeyCode::Alpha4},
+                                            {BT::SelectToolOxygen, KeyCode::Alpha5},
+                                            {BT::UseTool, KeyCode::F}};
+    const auto key = keys.find(action);
+    if (key == keys.end()) return false;
+    TapKey(key->second);
+    return true;
+  }
 };
 
 TEST_P(PlayedJob, IsPlayedFromTheFirstCallToTheHospital) {
@@ -69,6 +88,16 @@ TEST_P(PlayedJob, IsPlayedFromTheFirstCallToTheHospital) {
       [&] { return ScreenManager::Instance->IsScreenTopmost(ScreenManager::ScreenType::Ingame); }, 10.0f));
   ASSERT_TRUE(jobs().InMission);
   ASSERT_EQ(jobs().ActiveMission()->name, JobName);
+  if (GetParam().mode == Mode::Keys) {
+    // The window takes the keyboard for a controller at its first key, and its help comes up.
+    lookWithKeys = true;
+    device.SetJoystickNames({"Keyboard"});
+    Frames(10);
+    ASSERT_TRUE(MessagePopupManager::Instance->IsOpen());
+    TapKey(KeyCode::DownArrow);
+    TapKey(KeyCode::Return);
+    ASSERT_FALSE(MessagePopupManager::Instance->IsOpen());
+  }
 
   // Drive to the scene.
   auto* drive = Step<AmbulanceDestinationComponent>();
@@ -82,7 +111,7 @@ TEST_P(PlayedJob, IsPlayedFromTheFirstCallToTheHospital) {
   EXPECT_EQ(Pointers(), Names{"pointer-out"});
 
   // Get out and walk to the patient.
-  ASSERT_TRUE(Click(BT::ExitVehicle));
+  ASSERT_TRUE(Press(BT::ExitVehicle));
   ASSERT_FALSE(gm().IsInVehicleMode());
   InjuredNPC* patient = Patient().Human.Get();
   ASSERT_NE(patient, nullptr);
@@ -91,20 +120,20 @@ TEST_P(PlayedJob, IsPlayedFromTheFirstCallToTheHospital) {
   // The arrows lead to the tools, then to the needed one; a wrong tool does nothing for this patient.
   Frames(2);
   EXPECT_EQ(Pointers(), Names{"pointer-tools"});
-  ASSERT_TRUE(Click(BT::OpenTools));
+  ASSERT_TRUE(Press(BT::OpenTools));
   ASSERT_TRUE(GameState::For(this->scene).IsToolsPanelOpen());
   EXPECT_EQ(Pointers(), Names{GetParam().pointer});
-  ASSERT_TRUE(Click(GetParam().wrongTool));
+  ASSERT_TRUE(Press(GetParam().wrongTool));
   EXPECT_EQ(Pointers(), Names{"pointer-tools"});
-  ASSERT_TRUE(Click(BT::UseTool));
+  ASSERT_TRUE(Press(BT::UseTool));
   Frames(10);
   EXPECT_FALSE(Step<HealPerson>()->healed);
   EXPECT_EQ(QTEManager::Instance->ActiveQTE(), nullptr);
-  ASSERT_TRUE(Click(BT::OpenTools));
-  ASSERT_TRUE(Click(GetParam().tool));
+  ASSERT_TRUE(Press(BT::OpenTools));
+  ASSERT_TRUE(Press(GetParam().tool));
   EXPECT_EQ(gm().SelectedTool(), Patient().Tool);
   EXPECT_EQ(Pointers(), Names{"pointer-use"});
-  ASSERT_TRUE(Click(BT::UseTool));
+  ASSERT_TRUE(Press(BT::UseTool));
   ASSERT_TRUE(Step<HealPerson>()->healed);
   EXPECT_EQ(Pointers(), Names{});
 
@@ -124,12 +153,12 @@ TEST_P(PlayedJob, IsPlayedFromTheFirstCallToTheHospital) {
   // Onto the stretcher.
   Frames(2);
   EXPECT_EQ(Pointers(), Names{"pointer-tools"});
-  ASSERT_TRUE(Click(BT::OpenTools));
+  ASSERT_TRUE(Press(BT::OpenTools));
   EXPECT_EQ(Pointers(), Names{"pointer-stretcher"});
-  ASSERT_TRUE(Click(BT::SelectToolStretcher));
+  ASSERT_TRUE(Press(BT::SelectToolStretcher));
   EXPECT_EQ(gm().SelectedTool(), FPSToolType::STRETCHER);
   EXPECT_EQ(Pointers(), Names{"pointer-use"});
-  ASSERT_TRUE(Click(BT::UseTool));
+  ASSERT_TRUE(Press(BT::UseTool));
   EXPECT_EQ(Pointers(), Names{});
   ASSERT_NE(Step<BackdoorDestination>(), nullptr);
   EXPECT_TRUE(WheeledStretcher::Instance->isHumanActiveOnStretcher);

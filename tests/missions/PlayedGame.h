@@ -148,6 +148,13 @@ class PlayedGame : public ::testing::Test {
   Vector2 ScreenPoint(const GameObject& widget) const {
     return widget.GetComponent<UIWidget>()->ScreenRect().Center();
   }
+  /// A key tapped: down for a frame, then up.
+  void TapKey(KeyCode key) {
+    device.PressKey(key);
+    Frames(1);
+    device.ReleaseKey(key);
+    Frames(2);
+  }
   /// A left click on the button of that action; false when none is shown.
   bool Click(ButtonHandler::ButtonType action) {
     GameObject* button = ShownButton(action);
@@ -171,8 +178,30 @@ class PlayedGame : public ::testing::Test {
   }
   float GroundDistance(Vector3 a, Vector3 b) const { return std::hypot(a.x - b.x, a.z - b.z); }
 
-  /// Drags the mouse across the look area until the player faces `target` within `tolerance` degrees.
+  /// Looks round with the arrow keys rather than the mouse.
+  bool lookWithKeys = false;
+
+  /// Turns with the arrow keys until the player faces `target` within `tolerance` degrees.
+  bool TurnWithKeys(Vector3 target, float tolerance) {
+    bool facing = false;
+    for (int frame = 0; frame < 400 && !facing; ++frame) {
+      const float error = BearingTo(target);
+      facing = std::fabs(error) < tolerance;
+      // Tapped near the end, so the turn does not overshoot.
+      const bool press = !facing && (std::fabs(error) > 15.0f || frame % 2 == 0);
+      Key(KeyCode::RightArrow, press && error > 0.0f);
+      Key(KeyCode::LeftArrow, press && error < 0.0f);
+      Frames(1);
+    }
+    Key(KeyCode::RightArrow, false);
+    Key(KeyCode::LeftArrow, false);
+    Frames(1);
+    return facing;
+  }
+  /// Drags the mouse across the look area (or turns with the arrows) until the player faces `target`
+  /// within `tolerance` degrees.
   bool TurnTowards(Vector3 target, float tolerance = 3.0f) {
+    if (lookWithKeys) return TurnWithKeys(target, tolerance);
     const Vector2 centre = world.Root->ScreenSize() * 0.5f;
     Vector2 at = centre;
     device.TouchDown(0, at);
@@ -196,7 +225,8 @@ class PlayedGame : public ::testing::Test {
     Frames(1);
     return facing;
   }
-  /// Walks with W (steering with the mouse on the way) until `arrived` holds; false after `seconds`.
+  /// Walks with W (steering with the mouse or the arrows on the way) until `arrived` holds; false after
+  /// `seconds`.
   bool WalkTo(Vector3 target, const std::function<bool()>& arrived, float seconds = 30.0f) {
     if (!TurnTowards(target)) return false;
     device.PressKey(KeyCode::W);

@@ -204,6 +204,24 @@ TEST_F(OnFootWalkTest, TheKeysWalkAndTheMouseLooksRoundUpAndDown) {
   EXPECT_LT(CameraTransform().Forward().y, -0.95f);
 }
 
+TEST_F(OnFootWalkTest, OnFootTheArrowKeysLookRoundWithoutWalking) {
+  GetOut();
+  Frames(30);
+  const Vector3 start = Walker().GetPosition();
+  const float heading = Heading(Walker().GetRotation() * Vector3::forward());
+  HoldKey(KeyCode::RightArrow, 25);
+  const float turned = Mathf::DeltaAngle(heading, Heading(Walker().GetRotation() * Vector3::forward()));
+  EXPECT_GT(turned, 20.0f);
+  HoldKey(KeyCode::UpArrow, 25);
+  EXPECT_GT(CameraTransform().Forward().y, 0.3f);
+  EXPECT_LT(Across(Walker().GetPosition(), start), 0.1f);
+  // W still walks with an arrow held.
+  device.PressKey(KeyCode::LeftArrow);
+  HoldKey(KeyCode::W, 25);
+  device.ReleaseKey(KeyCode::LeftArrow);
+  EXPECT_GT(Across(Walker().GetPosition(), start), 2.0f);
+}
+
 TEST_F(OnFootWalkTest, WalkingIntoAShopAndOutAgain) {
   const std::vector<InteriorDoor*> doors = scene.FindObjectsOfType<InteriorDoor>();
   const InteriorDoor* street = nullptr;
