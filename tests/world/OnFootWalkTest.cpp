@@ -28,6 +28,7 @@
 #include "player/InteriorDoor.h"
 #include "player/PlayerHandler.h"
 #include "screens/IngameMessageManager.h"
+#include "screens/MessagePopupManager.h"
 #include "screens/ScreenManager.h"
 #include "vehicles/VehicleHandler.h"
 #include "vehicles/VehicleManager.h"
@@ -220,6 +221,28 @@ TEST_F(OnFootWalkTest, OnFootTheArrowKeysLookRoundWithoutWalking) {
   HoldKey(KeyCode::W, 25);
   device.ReleaseKey(KeyCode::LeftArrow);
   EXPECT_GT(Across(Walker().GetPosition(), start), 2.0f);
+}
+
+TEST_F(OnFootWalkTest, QuickKeyTapsBetweenTwoFramesStillCount) {
+  // Down and up before the next frame, as a quick finger or a desktop automation tool gives them.
+  const auto tap = [&](KeyCode key) {
+    device.PressKey(key);
+    device.ReleaseKey(key);
+    Frames(3);
+  };
+  device.SetJoystickNames({"Keyboard"});
+  tap(KeyCode::DownArrow);
+  ASSERT_TRUE(MessagePopupManager::Instance->IsOpen());  // the keyboard's help
+  tap(KeyCode::Return);
+  EXPECT_FALSE(MessagePopupManager::Instance->IsOpen());
+  tap(KeyCode::C);
+  EXPECT_FALSE(Game().IsInVehicleMode());
+  tap(KeyCode::Tab);
+  EXPECT_TRUE(Game().Hands.ToolsPanel->ActiveInHierarchy());
+  tap(KeyCode::Alpha2);
+  EXPECT_EQ(Game().SelectedTool(), FPSToolType::MED_KIT);
+  tap(KeyCode::C);
+  EXPECT_TRUE(Game().IsInVehicleMode());
 }
 
 TEST_F(OnFootWalkTest, WalkingIntoAShopAndOutAgain) {
