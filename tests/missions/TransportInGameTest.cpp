@@ -23,6 +23,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISprite.h"
+#include "player/PlayerFootsteps.h"
 #include "screens/MessagePopupManager.h"
 #include "state/GameState.h"
 #include "vehicles/VehicleHandler.h"
@@ -208,6 +209,32 @@ TEST_F(TransportInGame, WheelingThePatientIntoAFireLosesTheJobOnce) {
   EXPECT_EQ(popups, 1);
   EXPECT_EQ(MessagePopupManager::Instance->TitleLabel->Text(), "Mission Failed!");
   EXPECT_EQ(MessagePopupManager::Instance->BodyLabel->Text(), "Avoid collisions with fire.");
+}
+
+TEST_F(TransportInGame, OnFootTheStepsAndTheTrolleyAreHeardWhileWalking) {
+  Enter();
+  ASSERT_TRUE(Click(BT::ExitVehicle));
+  auto* steps = player().GetGameObject().GetComponent<PlayerFootsteps>();
+  ASSERT_NE(steps, nullptr);
+  const int before = steps->StepCount();
+  Key(KeyCode::W, true);
+  Frames(100);  // two seconds along the road: a step a head-bob cycle
+  Key(KeyCode::W, false);
+  EXPECT_GE(steps->StepCount() - before, 4);
+  EXPECT_LE(steps->StepCount() - before, 6);
+  EXPECT_EQ(steps->LastSurface(), PlayerFootsteps::Surface::Hard);
+  EXPECT_TRUE(steps->Source->Source().IsPlaying());
+
+  ASSERT_TRUE(Click(BT::OpenTools));
+  ASSERT_TRUE(Click(BT::SelectToolStretcher));
+  const AudioSource& trolley = WheeledStretcher::Instance->trolleyAudio->Source();
+  Frames(20);
+  const float standing = trolley.IsPlaying() ? trolley.Volume() : 0.0f;
+  Key(KeyCode::S, true);  // back the way it came, on the open road
+  Frames(50);
+  EXPECT_TRUE(trolley.IsPlaying());
+  EXPECT_GT(trolley.Volume(), standing + 0.1f);
+  Key(KeyCode::S, false);
 }
 
 TEST_F(TransportInGame, EveryVehicleHasARearDoorZoneAndDoorsThatSwingOpen) {
