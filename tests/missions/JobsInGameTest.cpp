@@ -2,7 +2,13 @@
 // drive to the scene, calls after a job, accepting and declining them with the real buttons, losing and
 // reviving, the developer's override, and the counts kept across a restart.
 
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <thread>
 
 #include "JobsGame.h"
 #include "game/GameManager.h"
@@ -80,6 +86,51 @@ TEST_F(JobsInGame, TheCornerMapCentresOnThePlayerAndMarksTheTargetTheWayItLies) 
   EXPECT_GT(mark.x * toTarget.x, 0.0f);
   EXPECT_GT(mark.y * toTarget.z, 0.0f);
   EXPECT_LE(std::max(std::fabs(mark.x), std::fabs(mark.y)), corner->map->Width() * 0.5f);
+}
+
+TEST_F(JobsInGame, TheCornerMapIsDrawnAgainAheadOfThePlayerAndCarriesOnOverTheEdge) {
+  Game g(mixer, synth);
+  g.EnterFirstMap();
+  g.Frames(2);
+  const Minimap* corner = g.scene->FindObjectOfType<Minimap>();
+  ASSERT_NE(corner, nullptr);
+  ASSERT_TRUE(corner->Shown().has_value());
+  Rigidbody& body = *g.world.Vehicles->GetActiveVehicle().SelfRigidbody;
+  // The view lies inside the picture, whichever picture is up.
+  auto expectViewInside = [&](const char* where) {
+    const Rect uv = corner->map->UVRect();
+    EXPECT_GE(uv.x, -1e-3f) << where;
+    EXPECT_GE(uv.y, -1e-3f) << where;
+    EXPECT_LE(uv.x + uv.width, 1.0f + 1e-3f) << where;
+    EXPECT_LE(uv.y + uv.height, 1.0f + 1e-3f) << where;
+    EXPECT_EQ(corner->map->Image(), corner->Shown()->Picture.Image) << where;
+  };
+  auto moveTo = [&](Vector3 at, int frames) {
+    body.MovePosition(at);
+    g.Frames(frames);
+  };
+  // Far from the last picture: drawn at once round the player.
+  moveTo({600.0f, 3.0f, 0.0f}, 2);
+  EXPECT_NEAR(corner->Shown()->Centre.x, 600.0f, 30.0f);
+  expectViewInside("after a jump");
+  // Driving on, past a quarter of the picture: the next is drawn on a worker, the old one shown
+  // meanwhile, and it comes up before the view reaches the old one's edge.
+  const float drawnAt = corner->Shown()->Centre.x;
+  moveTo({drawnAt + 200.0f, 3.0f, 0.0f}, 2);
+  EXPECT_EQ(corner->Shown()->Centre.x, drawnAt);
+  for (int i = 0; i < 5000 && corner->Shown()->Centre.x == drawnAt; ++i) {
+    expectViewInside("driving east");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the worker's turn
+    g.Frames(1);
+  }
+  EXPECT_NEAR(corner->Shown()->Centre.x, drawnAt + 200.0f, 1.0f);
+  expectViewInside("the next picture");
+  // Over the wrapping map's east edge the picture drawn before it still serves.
+  moveTo({2230.0f, 3.0f, 0.0f}, 2);
+  const Vector3 before = corner->Shown()->Centre;
+  moveTo({-2240.0f, 3.0f, 0.0f}, 2);
+  EXPECT_EQ(corner->Shown()->Centre.x, before.x);
+  expectViewInside("over the edge");
 }
 
 TEST_F(JobsInGame, ThePauseMapNamesTheStreetsRoundThePlayerAndShowsTheWayToTheHospitalAndFireStation) {
