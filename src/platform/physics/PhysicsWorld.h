@@ -95,6 +95,8 @@ class PhysicsWorld final : public SceneSystem {
   void Register(Rigidbody& body);
   void Unregister(Rigidbody& body);
   void BodyChanged(Rigidbody& body);
+  /// The body asked for a MovePosition or MoveRotation.
+  void MoveRequested(Rigidbody& body);
   void Register(ConfigurableJoint& joint);
   void Unregister(ConfigurableJoint& joint);
   void JointChanged(ConfigurableJoint& joint);
