@@ -113,8 +113,9 @@ class GameManager : public Behaviour {
   void CarDestroyed();
 
   void SelectToolByType(FPSToolType toolType);
-  void UseTool() { OnToolUsed.Invoke(); }
-  void UseInteract() { OnInteractUsed.Invoke(); }
+  /// Raise OnToolUsed / OnInteractUsed, and the same on the job driver, whose steps listen there.
+  void UseTool();
+  void UseInteract();
 
   /// Shows the joystick or the tilt controls (unless a controller plays) and hides the control
   /// question. Does not save.
@@ -175,6 +176,8 @@ class GameManager : public Behaviour {
   void OnVehicleUnlocked(int vehicleId);
   void OnTrailerTorn(bool firstInRun);
   void OnControllerActiveChanged(bool isActive);
+  void OnMissionAccepted();
+  void OnCrashedWithPatient();
 
   bool isMuted = false;
   bool isBackscreenOpen = false;

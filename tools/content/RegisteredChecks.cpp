@@ -2,7 +2,9 @@
 // files it reads and the function that reads them (with its own reader) and reports what is wrong.
 
 #include "ContentCheck.h"
+#include "JobsContentCheck.h"
 #include "MapContentCheck.h"
+#include "fire/FireEffectsFile.h"
 #include "input/ButtonMapFile.h"
 #include "traffic/LaneNetworkFile.h"
 #include "traffic/LaneNetworkValidator.h"
@@ -49,6 +51,11 @@ void CheckTraffic(ContentCheckContext& context) {
   for (const std::string& error : TrafficContentFile::CheckFolder(context.Path("traffic"))) context.ReaderError(error);
 }
 
+void CheckFireEffects(ContentCheckContext& context) {
+  const FireEffectsLoad load = LoadFireEffectsFile(context.Path("fire/effects.json"));
+  if (!load.Ok()) context.ReaderError(load.Error);
+}
+
 }  // namespace
 
 std::vector<RegisteredCheck> RegisteredChecks() {
@@ -59,6 +66,9 @@ std::vector<RegisteredCheck> RegisteredChecks() {
       {"screens", {WorldContent::LayoutFile, WorldContent::MapsFile}, CheckScreensAndMapList},
       {"traffic", {"traffic/*.lanes.json", "traffic/cars.json", "traffic/drivers.json", "traffic/traffic.json"},
        CheckTraffic},
+      {"fire", {"fire/effects.json"}, CheckFireEffects},
+      // The maps' job folders are found through maps.json; the pattern claims the shared file.
+      {"jobs", {"jobs/jobs.json"}, CheckJobsContent},
   };
 }
 
