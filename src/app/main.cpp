@@ -12,8 +12,10 @@
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Renderer.h"
+#include "traffic/StreetNavigation.h"
 #include "world/WorldBuilder.h"
 
 namespace {
@@ -65,6 +67,9 @@ int main(int argc, char** argv) {
   if (device) scene.AddSystem<sv::Renderer>(*device, scene);
   const auto contentDir = options.contentDir.empty() ? sv::DefaultContentDirectory() : options.contentDir;
   if (!sv::BuildGame(scene, contentDir, sv::GameServices{&mixer, &synth})) return 1;  // the content error is in the log
+  // The street meshes round the player are kept, so a drive past the same place does not build them again.
+  if (sv::StreetNavigation* streets = sv::StreetNavigation::Instance)
+    streets->cacheDir = (options.dataDir.empty() ? sv::DefaultDataDirectory() : options.dataDir) / "navmesh";
 
   return options.headless ? sv::RunHeadless(scene, device.get(), options)
                           : sv::RunWindowed(scene, *device, options);

@@ -19,6 +19,7 @@
 #include "screens/IngameMessageManager.h"
 #include "screens/MessagePopupManager.h"
 #include "screens/ScreenManager.h"
+#include "traffic/TrafficLaneManagerRuntime.h"
 #include "vehicles/VehicleManager.h"
 
 namespace sv {
@@ -282,7 +283,7 @@ void GameManager::SetMap(int MapID) {
   for (const Ref<GameObject>& map : MapObjects) SetActive(map, false);
   SetActive(MapObjects[static_cast<size_t>(MapID)], true);
   if (NewAmbulanceMissionManager* jobs = JobDriver()) jobs->SetActiveMap(MapID);
-  // TrafficLaneManagerRuntime::SetActiveMap(MapID) joins here once the traffic runtime exists.
+  if (TrafficLaneManagerRuntime* traffic = TrafficLaneManagerRuntime::instance) traffic->SetActiveMap(MapID);
 }
 
 void GameManager::EnterGame() { StartRoutine("EnterGame", LevelEntryRoutine()); }
@@ -303,6 +304,9 @@ Routine GameManager::LevelEntryRoutine() {
                                ? SpawnPositions[static_cast<size_t>(map)].Get()
                                : nullptr;
   VehicleManager* vehicles = VehicleManager::Instance;
+  // The runtime watches its own place until a level starts; from then on the cars gather round the
+  // player's vehicle, which the spawn makes the first monitored position.
+  if (TrafficLaneManagerRuntime* traffic = TrafficLaneManagerRuntime::instance) traffic->ClearMonitoredTransforms();
   if (!spawn)
     Log::Warning("game: map " + std::to_string(map) + " has no spawn point; the vehicle stays hidden");
   else if (vehicles)
@@ -346,7 +350,11 @@ void GameManager::CleanupLevel() {
   SetPausedState(false);
   SetCameraMode(CameraMode::Menu);
   if (VehicleManager* vehicles = VehicleManager::Instance) vehicles->CleanupLevelVehicles();
-  // TrafficLaneManagerRuntime::ClearMonitoredTransforms() joins here once the traffic runtime exists.
+  if (TrafficLaneManagerRuntime* traffic = TrafficLaneManagerRuntime::instance) {
+    traffic->ClearMonitoredTransforms();
+    traffic->SetPlayerVehicle(nullptr);
+    traffic->SetPlayerSiren(false);
+  }
   // The running job ends without counting as lost.
   if (NewAmbulanceMissionManager* jobs = JobDriver()) jobs->Lose();
   if (MissionController* calls = MissionController::Instance) calls->FinishMission(false);

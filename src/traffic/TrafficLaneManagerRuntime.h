@@ -38,6 +38,7 @@ namespace sv {
 class AudioClip;
 class AudioSourceComponent;
 class NavMesh;
+class SoundSynth;
 struct Material;
 
 class TrafficLaneManagerRuntime : public Behaviour {
@@ -71,6 +72,8 @@ class TrafficLaneManagerRuntime : public Behaviour {
   std::shared_ptr<const AudioClip> bigHitSound;
   std::shared_ptr<const AudioClip> smallHitSound;
   std::shared_ptr<Material> burntMaterial;
+  /// Gives the cars their engine, gear and horn sounds; null leaves them silent.
+  SoundSynth* carSounds = nullptr;
   /// The roads' navigation mesh, for flee paths; kept alive by its owner. Null: no car can flee.
   const NavMesh* roadNavMesh = nullptr;
 

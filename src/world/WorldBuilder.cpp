@@ -10,6 +10,7 @@
 #include "world/InterfaceBinder.h"
 #include "world/JobsAssembler.h"
 #include "world/SceneAssembler.h"
+#include "world/TrafficWiring.h"
 
 #ifndef SV_CONTENT_DIR
 #define SV_CONTENT_DIR "content"
@@ -35,6 +36,7 @@ std::optional<GameWorld> BuildGame(Scene& scene, const std::filesystem::path& co
   world.Root = binder.Root();
   world.Events = binder.Events();
   AssembleManagers(scene, *content, binder, maps, services, world);
+  WireTraffic(scene, contentDir, *content, services, *world.MainCamera);
   AssembleJobs(scene, contentDir, content->World, binder, maps, services, world)->SetActive(true);
   binder.RootObject()->SetActive(true);
 

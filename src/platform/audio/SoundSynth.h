@@ -7,7 +7,9 @@
 // "NotificationBeep", "MenuMusic", "EnterVehicle", "ExitVehicle", "Radio_AcceptJob1" …
 // "Radio_Random2", "Bandage", "Defibrillator", "Syringe", "AudioFeedback", "CloseDoor"), then
 // "EngineLoop", "WindLoop", "TyreSkidLoop", "HeartMonitorBeep", "HeartMonitorEmergency",
-// "HeartMonitorFlatline", "FireBurningLoop" and "HoseWaterLoop".
+// "HeartMonitorFlatline", "FireBurningLoop", "HoseWaterLoop", and the traffic's "EngineSmall",
+// "EngineMedium", "EngineLarge", "EngineDiesel", "TransmissionWhine", "HornLow", "HornMid", "HornHigh"
+// and "HornPolice".
 
 #include <map>
 #include <memory>

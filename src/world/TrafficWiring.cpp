@@ -1,0 +1,40 @@
+#include "world/TrafficWiring.h"
+
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "traffic/LaneNetworkFile.h"
+#include "traffic/RoadSurfaceBuilder.h"
+#include "traffic/StreetNavigation.h"
+#include "traffic/TrafficContentFile.h"
+#include "traffic/TrafficLaneManagerRuntime.h"
+#include "traffic/TrafficViewFeed.h"
+#include "world/GameContent.h"
+#include "world/GameWorld.h"
+
+namespace sv {
+
+GameObject* WireTraffic(Scene& scene, const std::filesystem::path& contentDir, const GameContent& content,
+                        const GameServices& services, GameObject& mainCamera) {
+  GameObject* go = scene.CreateGameObject("Traffic");
+  // Inactive while set up: the runtime's Awake counts the maps it was given.
+  go->SetActive(false);
+  auto* traffic = go->AddComponent<TrafficLaneManagerRuntime>();
+  TrafficContentFile::LoadInto(*traffic, contentDir / "traffic");
+  for (const MapSpec& map : content.World.maps) {
+    LaneNetworkLoad load = LaneNetworkFile::Load(contentDir / "traffic" / (map.name + ".lanes.json"));
+    traffic->trafficData.push_back(load.Network ? std::move(load.Network->Map) : MapTrafficData{});
+  }
+  traffic->carSounds = services.Synth;
+
+  auto* streets = go->AddComponent<StreetNavigation>();
+  for (const RoadGraph& roads : content.Roads) streets->mapSurfaces.push_back(RoadSurfaceBuilder::Build(roads));
+
+  mainCamera.AddComponent<TrafficViewFeed>();
+  go->SetActive(true);
+  return go;
+}
+
+}  // namespace sv

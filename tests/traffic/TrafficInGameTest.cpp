@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "TrafficFixture.h"
+#include "fire/FireGameFixture.h"
+#include "platform/audio/AudioSourceComponent.h"
+#include "platform/render/MeshRenderer.h"
+#include "traffic/StreetNavigation.h"
+#include "traffic/TrafficLaneManagerRuntime.h"
+#include "traffic/VehicleRefData.h"
+
+namespace sv::test {
+namespace {
+
+/// The traffic of the game built from its shipped content, on each map in turn.
+class TrafficInGameTest : public FireGameFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  TrafficLaneManagerRuntime& traffic() const { return *TrafficLaneManagerRuntime::instance; }
+  /// From the menu into the map, in the ambulance, with the pool filled.
+  void EnterAndFill(int map) {
+    Frames(2);
+    GameManager::Instance->SetMap(map);
+    GameManager::Instance->EnterGame();
+    ASSERT_GE(FramesUntil([] { return ScreenManager::Instance->IsIngame(); }, 300), 0);
+    ASSERT_NE(TrafficLaneManagerRuntime::instance, nullptr);
+    ASSERT_GE(FramesUntil([this] { return traffic().isInitialisationDone; }, 3000), 0);
+  }
+};
+
+TEST_P(TrafficInGameTest, FiftyCarsDriveTheMapInQueuesAroundThePlayer) {
+  EnterAndFill(GetParam());
+  EXPECT_EQ(traffic().cachedActiveMap, GetParam());
+  // The pool tries fifty places; one refused (too near the player, behind a blocking car) stays empty.
+  ASSERT_GE(traffic().vehicleObjectsCount, 40);
+  EXPECT_GE(traffic().totalCopsSpawned, 1);
+  // Every car is drawn and has its engine and horn.
+  for (const VehicleTrafficData& car : traffic().vehicleObjects) {
+    GameObject* go = car.vehicleObj.Get();
+    ASSERT_NE(go, nullptr);
+    EXPECT_NE(go->GetComponentInChildren<MeshRenderer>(), nullptr);
+    const VehicleRefData* refs = go->GetComponent<VehicleRefData>();
+    ASSERT_NE(refs, nullptr);
+    EXPECT_NE(refs->HornAudio->Source().Clip(), nullptr) << go->Name();
+  }
+  std::set<int> movedNearPlayer;
+  for (int frame = 0; frame < 50 * 60; ++frame) {
+    Frames(1);
+    if (frame % 25 != 0) continue;
+    ASSERT_EQ(traffic().CheckOccupancyInvariants(), "") << "frame " << frame;
+    ASSERT_GT(SmallestGap(traffic()), 4.0f) << "frame " << frame;
+    const Vector3 player = truck().Position();
+    for (int id = 0; id < traffic().vehicleObjectsCount; ++id) {
+      const VehicleTrafficData& car = traffic().vehicleObjects[static_cast<size_t>(id)];
+      const TrafficLaneData& lane = traffic().GetLane({car.activeRoadId, car.activeLaneId});
+      const AIVehicleLaneData& entry = lane.activeAiVehicles[static_cast<size_t>(car.activeIdInLane)];
+      if (entry.vehicleSpeed > 0.5f && (car.vehicleObj->GetTransform().Position() - player).Magnitude() < 200.0f)
+        movedNearPlayer.insert(id);
+    }
+  }
+  // Cars come and go around the parked ambulance, not just sit where they were put.
+  EXPECT_GE(movedNearPlayer.size(), 20u);
+  // The streets round the player have their mesh, and the runtime flees on it.
+  ASSERT_NE(StreetNavigation::Instance, nullptr);
+  EXPECT_NE(StreetNavigation::Instance->Mesh(), nullptr);
+  EXPECT_EQ(traffic().roadNavMesh, StreetNavigation::Instance->Mesh());
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, TrafficInGameTest, ::testing::Values(0, 1));
+
+}  // namespace
+}  // namespace sv::test
