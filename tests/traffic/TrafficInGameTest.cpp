@@ -6,10 +6,12 @@
 #include "TrafficFixture.h"
 #include "fire/FireGameFixture.h"
 #include "platform/audio/AudioSourceComponent.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "traffic/StreetNavigation.h"
 #include "traffic/TrafficLaneManagerRuntime.h"
 #include "traffic/VehicleRefData.h"
+#include "vehicles/VehicleData.h"
 
 namespace sv::test {
 namespace {
@@ -26,6 +28,35 @@ class TrafficInGameTest : public FireGameFixture, public ::testing::WithParamInt
     ASSERT_GE(FramesUntil([] { return ScreenManager::Instance->IsIngame(); }, 300), 0);
     ASSERT_NE(TrafficLaneManagerRuntime::instance, nullptr);
     ASSERT_GE(FramesUntil([this] { return traffic().isInitialisationDone; }, 3000), 0);
+  }
+  AIVehicleLaneData& EntryOf(const VehicleTrafficData& car) const {
+    TrafficLaneData& lane = traffic().GetLane({car.activeRoadId, car.activeLaneId});
+    return lane.activeAiVehicles[static_cast<size_t>(car.activeIdInLane)];
+  }
+  /// A car on rails on a street lane long enough to hold the player's vehicle `metres` from it and be
+  /// followed a while; -1 when none is.
+  int CarOnALongStreet(float metres) const {
+    for (int id = 0; id < traffic().vehicleObjectsCount; ++id) {
+      const VehicleTrafficData& car = traffic().vehicleObjects[static_cast<size_t>(id)];
+      TrafficLaneData& lane = traffic().GetLane({car.activeRoadId, car.activeLaneId});
+      const TrafficRoadData& road = traffic().activeMapTrafficData->roadData[static_cast<size_t>(car.activeRoadId)];
+      const float length = LaneBlockage::Length(lane);
+      const float at = EntryOf(car).vehicleProgress * length;
+      if (car.isOnRoad && road.intersectionId < 0 && at > metres + 10.0f && length - at > metres + 30.0f &&
+          lane.activeAiVehicles.size() == 1)
+        return id;
+    }
+    return -1;
+  }
+  /// The player's vehicle put on car `id`'s lane, `metres` further along it (behind it when negative),
+  /// facing the way the lane runs, at rest.
+  void PlacePlayerOnLaneOf(int id, float metres) {
+    const VehicleTrafficData& car = traffic().vehicleObjects[static_cast<size_t>(id)];
+    TrafficLaneData& lane = traffic().GetLane({car.activeRoadId, car.activeLaneId});
+    const float t = EntryOf(car).vehicleProgress + metres / LaneBlockage::Length(lane);
+    truck().SetPositionAndRotation(lane.bezier.GetPosition(t, true) + Vector3{0.0f, 0.3f, 0.0f},
+                                   lane.bezier.GetDirection(t));
+    vehicles().GetActiveVehicle().SelfRigidbody->SetVelocity({});
   }
 };
 
@@ -53,7 +84,7 @@ TEST_P(TrafficInGameTest, FiftyCarsDriveTheMapInQueuesAroundThePlayer) {
     const Vector3 player = truck().Position();
     for (int id = 0; id < traffic().vehicleObjectsCount; ++id) {
       const VehicleTrafficData& car = traffic().vehicleObjects[static_cast<size_t>(id)];
-      const TrafficLaneData& lane = traffic().GetLane({car.activeRoadId, car.activeLaneId});
+      TrafficLaneData& lane = traffic().GetLane({car.activeRoadId, car.activeLaneId});
       const AIVehicleLaneData& entry = lane.activeAiVehicles[static_cast<size_t>(car.activeIdInLane)];
       if (entry.vehicleSpeed > 0.5f && (car.vehicleObj->GetTransform().Position() - player).Magnitude() < 200.0f)
         movedNearPlayer.insert(id);
@@ -65,6 +96,40 @@ TEST_P(TrafficInGameTest, FiftyCarsDriveTheMapInQueuesAroundThePlayer) {
   ASSERT_NE(StreetNavigation::Instance, nullptr);
   EXPECT_NE(StreetNavigation::Instance->Mesh(), nullptr);
   EXPECT_EQ(traffic().roadNavMesh, StreetNavigation::Instance->Mesh());
+}
+
+TEST_P(TrafficInGameTest, ACarAheadOfTheSirenPullsOverAndGoesOnWhenItStops) {
+  EnterAndFill(GetParam());
+  const int id = CarOnALongStreet(25.0f);
+  ASSERT_GE(id, 0);
+  PlacePlayerOnLaneOf(id, -20.0f);
+  vehicles().ChangeSirenType(SirenTypes::Wail);
+  Frames(150);
+  EXPECT_GT(traffic().SirenYieldAmount(id), 0.9f);
+  EXPECT_LE(EntryOf(traffic().vehicleObjects[static_cast<size_t>(id)]).vehicleSpeed,
+            traffic().settings.sirenYieldSpeed + 0.5f);
+  vehicles().ChangeSirenType(SirenTypes::None);
+  Frames(75);
+  EXPECT_EQ(traffic().SirenYieldAmount(id), 0.0f);
+}
+
+TEST_P(TrafficInGameTest, ACarStopsBehindTheParkedAmbulanceAndHonks) {
+  EnterAndFill(GetParam());
+  const int id = CarOnALongStreet(25.0f);
+  ASSERT_GE(id, 0);
+  PlacePlayerOnLaneOf(id, 25.0f);
+  VehicleTrafficData& car = traffic().vehicleObjects[static_cast<size_t>(id)];
+  bool honked = false;
+  for (int frame = 0; frame < 250; ++frame) {
+    Frames(1);
+    honked = honked || car.hornAudio->Source().IsPlaying();
+  }
+  EXPECT_EQ(EntryOf(car).vehicleSpeed, 0.0f);
+  EXPECT_TRUE(car.isOnRoad);
+  const float gap = (car.vehicleObj->GetTransform().Position() - truck().Position()).Magnitude();
+  EXPECT_GT(gap, 4.0f);
+  EXPECT_LT(gap, 25.0f);
+  EXPECT_TRUE(honked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, TrafficInGameTest, ::testing::Values(0, 1));
