@@ -37,13 +37,19 @@ NavGeometry StreetNavigation::Window(const NavGeometry& surfaces, Vector3 centre
   return out;
 }
 
+Transform* StreetNavigation::Player() {
+  TrafficLaneManagerRuntime* traffic = TrafficLaneManagerRuntime::instance;
+  if (!traffic) return nullptr;
+  for (const Ref<Transform>& t : traffic->trafficMonitoredTransforms)
+    if (Transform* player = t.Get()) return player;
+  return nullptr;
+}
+
 void StreetNavigation::Update() {
   TrafficLaneManagerRuntime* traffic = TrafficLaneManagerRuntime::instance;
   if (!traffic) return;
   const int mapId = traffic->cachedActiveMap;
-  Transform* player = nullptr;
-  for (const Ref<Transform>& t : traffic->trafficMonitoredTransforms)
-    if ((player = t.Get())) break;
+  Transform* player = Player();
   if (mapId < 0 || mapId >= static_cast<int>(mapSurfaces.size()) || !player) return;
   const Vector3 p = player->Position();
   const Vector3 snapped{std::round(p.x / gridStep) * gridStep, 0.0f, std::round(p.z / gridStep) * gridStep};

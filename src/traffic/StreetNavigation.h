@@ -17,6 +17,7 @@
 namespace sv {
 
 class NavMesh;
+class Transform;
 
 class StreetNavigation : public Behaviour {
  public:
@@ -41,6 +42,10 @@ class StreetNavigation : public Behaviour {
   Vector3 WindowCentre() const { return centre; }
   /// A new window replaced the old one (whose mesh is gone by then).
   Event<> MeshChanged;
+
+  /// The position the window follows: the traffic's first live monitored transform (the player's
+  /// vehicle); null when there is none.
+  static Transform* Player();
 
   /// The surfaces of `surfaces` whose middle lies in the square of half-side `halfSize` round `centre`.
   static NavGeometry Window(const NavGeometry& surfaces, Vector3 centre, float halfSize);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "people/Pedestrians.h"
+#include "people/PeopleLibrary.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -31,6 +33,14 @@ GameObject* WireTraffic(Scene& scene, const std::filesystem::path& contentDir, c
 
   auto* streets = go->AddComponent<StreetNavigation>();
   for (const RoadGraph& roads : content.Roads) streets->mapSurfaces.push_back(RoadSurfaceBuilder::Build(roads));
+
+  auto* walkers = scene.CreateGameObject("Pedestrians", &go->GetTransform())->AddComponent<Pedestrians>();
+  PeopleLibraryLoad people = PeopleLibrary::Load(contentDir);
+  if (people.Library) {
+    for (const FigureLook& look : people.Library->Looks())
+      if (look.Name.rfind("Civilian", 0) == 0) walkers->looks.push_back(look.Name);
+    walkers->people = std::move(people.Library);
+  }
 
   mainCamera.AddComponent<TrafficViewFeed>();
   go->SetActive(true);

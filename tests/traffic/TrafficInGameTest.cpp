@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "traffic/AICarHandler.h"
 #include "traffic/StreetNavigation.h"
 #include "traffic/TrafficLaneManagerRuntime.h"
 #include "traffic/VehicleRefData.h"
@@ -100,8 +101,8 @@ TEST_P(TrafficInGameTest, FiftyCarsDriveTheMapInQueuesAroundThePlayer) {
 
 TEST_P(TrafficInGameTest, ACarAheadOfTheSirenPullsOverAndGoesOnWhenItStops) {
   EnterAndFill(GetParam());
+  ASSERT_GE(FramesUntil([this] { return CarOnALongStreet(25.0f) >= 0; }, 1500), 0);
   const int id = CarOnALongStreet(25.0f);
-  ASSERT_GE(id, 0);
   PlacePlayerOnLaneOf(id, -20.0f);
   vehicles().ChangeSirenType(SirenTypes::Wail);
   Frames(150);
@@ -115,8 +116,8 @@ TEST_P(TrafficInGameTest, ACarAheadOfTheSirenPullsOverAndGoesOnWhenItStops) {
 
 TEST_P(TrafficInGameTest, ACarStopsBehindTheParkedAmbulanceAndHonks) {
   EnterAndFill(GetParam());
+  ASSERT_GE(FramesUntil([this] { return CarOnALongStreet(25.0f) >= 0; }, 1500), 0);
   const int id = CarOnALongStreet(25.0f);
-  ASSERT_GE(id, 0);
   PlacePlayerOnLaneOf(id, 25.0f);
   VehicleTrafficData& car = traffic().vehicleObjects[static_cast<size_t>(id)];
   bool honked = false;
@@ -130,6 +131,21 @@ TEST_P(TrafficInGameTest, ACarStopsBehindTheParkedAmbulanceAndHonks) {
   EXPECT_GT(gap, 4.0f);
   EXPECT_LT(gap, 25.0f);
   EXPECT_TRUE(honked);
+}
+
+TEST_P(TrafficInGameTest, TheAmbulanceKnocksACarOffTheRailsAndItFleesAlongTheStreets) {
+  EnterAndFill(GetParam());
+  ASSERT_GE(FramesUntil([this] { return CarOnALongStreet(30.0f) >= 0; }, 1500), 0);
+  const int id = CarOnALongStreet(30.0f);
+  // Head on: the ambulance 30 m up the car's lane, turned to face it, doing 12 m/s.
+  PlacePlayerOnLaneOf(id, 30.0f);
+  truck().SetRotation(truck().Rotation() * Quaternion::Euler(0.0f, 180.0f, 0.0f));
+  vehicles().GetActiveVehicle().SelfRigidbody->SetVelocity(truck().Forward() * 12.0f);
+  VehicleTrafficData& car = traffic().vehicleObjects[static_cast<size_t>(id)];
+  ASSERT_GE(FramesUntil([&] { return !car.isOnRoad; }, 200), 0);
+  AICarHandler& handler = *car.carHandler;
+  EXPECT_LT(handler.VehicleHealth, 1.0f);
+  EXPECT_GE(FramesUntil([&] { return handler.PathData.hasPathGenerated; }, 300), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, TrafficInGameTest, ::testing::Values(0, 1));

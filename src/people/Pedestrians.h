@@ -1,0 +1,78 @@
+#pragma once
+// People walking the pavements round the player: a small pool of figures on the street navigation
+// mesh's walkways, steered together by a crowd so they pass each other, each walking to a point a
+// street or two away and crossing the roads at the crossings. One left far behind is moved to a
+// pavement near the player out of sight of where it was. Each is tagged "People": the player's vehicle
+// reports a hit on one (the game flow fails the job), and a person who is hit falls and stays down a
+// while before the pool uses them again.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "people/PeopleLibrary.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/math/Vector3.h"
+
+namespace sv {
+
+class GameObject;
+class NavCrowd;
+class NavMesh;
+class Rigidbody;
+class Transform;
+
+class Pedestrians : public Behaviour {
+ public:
+  static Pedestrians* Instance;
+
+  Pedestrians();
+  ~Pedestrians() override;
+
+  /// Dresses the figures; without it no one walks.
+  std::optional<PeopleLibrary> people;
+  /// The looks the walkers wear, one after another.
+  std::vector<std::string> looks;
+  int poolSize = 24;
+  /// Metres from the player at which walkers are placed.
+  float nearestSpawn = 30.0f;
+  float farthestSpawn = 110.0f;
+  /// A walker further than this from the player is placed again.
+  float recycleDistance = 160.0f;
+  /// How far a walker's next goal lies, metres.
+  float shortestWalk = 25.0f;
+  float longestWalk = 90.0f;
+  float walkSpeed = 1.4f;
+  /// Seconds a person who was hit lies before being used again.
+  float lyingTime = 8.0f;
+
+  struct Walker {
+    Ref<GameObject> body;
+    Ref<Rigidbody> rigidbody;
+    Animator* animation = nullptr;
+    int agent = -1;
+    /// Seconds still to lie; 0 when up.
+    float down = 0.0f;
+  };
+  const std::vector<Walker>& Walkers() const { return walkers; }
+  /// The walker `body` belongs to was hit: they fall and leave the crowd.
+  void KnockDown(GameObject& body);
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void Build();
+  void OnMeshChanged();
+  bool Place(Walker& w, Vector3 player);
+  void NewGoal(const Walker& w);
+  std::unique_ptr<NavCrowd> crowd;
+  const NavMesh* crowdMesh = nullptr;
+  std::vector<Walker> walkers;
+};
+
+}  // namespace sv
