@@ -132,7 +132,7 @@ void BM_TrafficCarsFrame(benchmark::State& state) {
                                                     benchmark::Counter::kIsIterationInvariantRate |
                                                         benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_TrafficCarsFrame)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrafficCarsFrame)->Arg(2000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sv
