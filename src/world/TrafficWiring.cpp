@@ -13,6 +13,7 @@
 #include "traffic/TrafficContentFile.h"
 #include "traffic/TrafficLaneManagerRuntime.h"
 #include "traffic/TrafficViewFeed.h"
+#include "traffic/TrafficWatch.h"
 #include "world/GameContent.h"
 #include "world/GameWorld.h"
 
@@ -30,6 +31,7 @@ GameObject* WireTraffic(Scene& scene, const std::filesystem::path& contentDir, c
     traffic->trafficData.push_back(load.Network ? std::move(load.Network->Map) : MapTrafficData{});
   }
   traffic->carSounds = services.Synth;
+  go->AddComponent<TrafficWatch>();
 
   auto* streets = go->AddComponent<StreetNavigation>();
   for (const RoadGraph& roads : content.Roads) streets->mapSurfaces.push_back(RoadSurfaceBuilder::Build(roads));

@@ -11,6 +11,7 @@
 #include "traffic/AICarHandler.h"
 #include "traffic/StreetNavigation.h"
 #include "traffic/TrafficLaneManagerRuntime.h"
+#include "traffic/TrafficWatch.h"
 #include "traffic/VehicleRefData.h"
 #include "vehicles/VehicleData.h"
 
@@ -93,6 +94,12 @@ TEST_P(TrafficInGameTest, FiftyCarsDriveTheMapInQueuesAroundThePlayer) {
   }
   // Cars come and go around the parked ambulance, not just sit where they were put.
   EXPECT_GE(movedNearPlayer.size(), 20u);
+  // The game's own watch saw the same: no car stood a minute with nothing in its way.
+  const TrafficWatch* watch = traffic().GetGameObject().GetComponent<TrafficWatch>();
+  ASSERT_NE(watch, nullptr);
+  EXPECT_LT(watch->LongestUnexplainedStop(), 60.0f);
+  EXPECT_EQ(watch->BrokenChecks(), 0);
+  EXPECT_GE(watch->RecentlyMoved(), traffic().vehicleObjectsCount / 2);
   // The streets round the player have their mesh, and the runtime flees on it.
   ASSERT_NE(StreetNavigation::Instance, nullptr);
   EXPECT_NE(StreetNavigation::Instance->Mesh(), nullptr);
