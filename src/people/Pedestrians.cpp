@@ -98,7 +98,7 @@ void Pedestrians::OnMeshChanged() {
   for (Walker& w : walkers) {
     w.agent = -1;
     GameObject* go = w.body.Get();
-    if (!crowd || !go || !go->ActiveSelf() || w.down > 0.0f) continue;
+    if (!crowd || !go || !go->ActiveSelf() || w.down > 0.0f || w.watching) continue;
     NavAgentParams params;
     params.MaxSpeed = walkSpeed;
     w.agent = crowd->AddAgent(go->GetTransform().Position(), params);
@@ -137,6 +137,7 @@ void Pedestrians::NewGoal(const Walker& w) {
 void Pedestrians::KnockDown(GameObject& body) {
   for (Walker& w : walkers) {
     if (w.body.Get() != &body || w.down > 0.0f) continue;
+    w.watching = false;
     if (crowd && w.agent >= 0) crowd->RemoveAgent(w.agent);
     w.agent = -1;
     w.down = lyingTime;
@@ -150,6 +151,58 @@ void Pedestrians::KnockDown(GameObject& body) {
   }
 }
 
+void Pedestrians::GatherAt(Vector3 where) {
+  if (site && (*site - where).SqrMagnitude() < 1.0f) return;
+  Disperse();
+  site = where;
+}
+
+void Pedestrians::Disperse() {
+  site.reset();
+  bystandersPlaced = false;
+  for (Walker& w : walkers) {
+    if (!w.watching) continue;
+    w.watching = false;
+    if (GameObject* go = w.body.Get()) go->SetActive(false);  // placed again by the pool
+  }
+}
+
+void Pedestrians::PlaceBystanders() {
+  const NavQueryFilter walkways = NavQueryFilter::Walkways();
+  NavMeshHit hit;
+  if (!crowdMesh->SamplePosition(*site, bystanderDistance + 6.0f, walkways, hit)) return;
+  // Spots on the walkways round the site, a little apart; a site by a building has fewer sides open.
+  std::vector<Vector3> spots;
+  for (int k = 0; k < 24 && static_cast<int>(spots.size()) < bystanders; ++k) {
+    const float angle = 2.0f * Mathf::PI * static_cast<float>(k) / 24.0f;
+    const float reach = bystanderDistance + static_cast<float>(k % 3) * 2.0f;
+    NavMeshHit at;
+    if (!crowdMesh->SamplePosition(*site + Vector3{std::cos(angle), 0.0f, std::sin(angle)} * reach, 4.0f, walkways, at))
+      continue;
+    bool apart = true;
+    for (const Vector3& other : spots) apart = apart && (other - at.Position).SqrMagnitude() > 1.5f * 1.5f;
+    if (apart) spots.push_back(at.Position);
+  }
+  int placed = 0;
+  for (Walker& w : walkers) {
+    if (placed >= static_cast<int>(spots.size())) break;
+    if (w.down > 0.0f || w.watching || !w.body) continue;
+    if (w.agent >= 0) crowd->RemoveAgent(w.agent);
+    w.agent = -1;
+    w.watching = true;
+    GameObject& go = *w.body;
+    const Vector3 spot = spots[static_cast<size_t>(placed)];
+    const Vector3 look{site->x - spot.x, 0.0f, site->z - spot.z};
+    go.GetTransform().SetPositionAndRotation(
+        spot, look.SqrMagnitude() > 0.01f ? Quaternion::LookRotation(look) : Quaternion::Identity());
+    go.SetActive(true);
+    if (Rigidbody* body = w.rigidbody.Get(); body && !body->DetectCollisions()) body->SetDetectCollisions(true);
+    if (w.animation) w.animation->SetBool(PeopleNames::Walking, false);
+    ++placed;
+  }
+  bystandersPlaced = placed > 0;
+}
+
 void Pedestrians::Update() {
   StreetNavigation* streets = StreetNavigation::Instance;
   const Transform* player = StreetNavigation::Player();
@@ -158,9 +211,10 @@ void Pedestrians::Update() {
   const float dt = Time::DeltaTime();
   crowd->Update(std::min(dt, 0.25f));
   const Vector3 p = player->Position();
+  if (site && !bystandersPlaced && (*site - p).SqrMagnitude() < recycleDistance * recycleDistance) PlaceBystanders();
   for (Walker& w : walkers) {
     GameObject* go = w.body.Get();
-    if (!go) continue;
+    if (!go || w.watching) continue;
     if (w.down > 0.0f) {
       w.down -= dt;
       if (w.down <= 0.0f) {

@@ -47,6 +47,9 @@ class Pedestrians : public Behaviour {
   float walkSpeed = 1.4f;
   /// Seconds a person who was hit lies before being used again.
   float lyingTime = 8.0f;
+  /// How many stand and watch at a job's site, and how far from it.
+  int bystanders = 4;
+  float bystanderDistance = 6.0f;
 
   struct Walker {
     Ref<GameObject> body;
@@ -55,10 +58,18 @@ class Pedestrians : public Behaviour {
     int agent = -1;
     /// Seconds still to lie; 0 when up.
     float down = 0.0f;
+    /// Standing at the job's site, out of the crowd.
+    bool watching = false;
   };
   const std::vector<Walker>& Walkers() const { return walkers; }
   /// The walker `body` belongs to was hit: they fall and leave the crowd.
   void KnockDown(GameObject& body);
+  /// A job's site: once the player is near enough for the street mesh to reach it, a few walkers stand
+  /// round it facing it, until Disperse. A new site moves them.
+  void GatherAt(Vector3 site);
+  /// The job is over: the bystanders walk on.
+  void Disperse();
+  bool HasSite() const { return site.has_value(); }
 
  protected:
   void Start() override;
@@ -70,6 +81,9 @@ class Pedestrians : public Behaviour {
   void OnMeshChanged();
   bool Place(Walker& w, Vector3 player);
   void NewGoal(const Walker& w);
+  void PlaceBystanders();
+  std::optional<Vector3> site;
+  bool bystandersPlaced = false;
   std::unique_ptr<NavCrowd> crowd;
   const NavMesh* crowdMesh = nullptr;
   std::vector<Walker> walkers;

@@ -16,6 +16,7 @@
 #include "traffic/TrafficWatch.h"
 #include "world/GameContent.h"
 #include "world/GameWorld.h"
+#include "world/JobSiteBystanders.h"
 
 namespace sv {
 
@@ -44,6 +45,7 @@ GameObject* WireTraffic(Scene& scene, const std::filesystem::path& contentDir, c
     walkers->people = std::move(people.Library);
   }
 
+  go->AddComponent<JobSiteBystanders>();
   mainCamera.AddComponent<TrafficViewFeed>();
   go->SetActive(true);
   return go;

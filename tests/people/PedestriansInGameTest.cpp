@@ -4,6 +4,7 @@
 
 #include "fire/FireGameFixture.h"
 #include "missions/MissionController.h"
+#include "missions/NewAmbulanceMissionManager.h"
 #include "people/Pedestrians.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshHit.h"
@@ -78,6 +79,35 @@ TEST_P(PedestriansInGameTest, DrivingIntoAPersonFailsTheJobWithItsWarning) {
   Frames(2);
   EXPECT_FALSE(MissionController::Instance->InMission());
   EXPECT_EQ(LastToast(), "Avoid collisions with civilians.");
+}
+
+TEST_P(PedestriansInGameTest, BystandersStandRoundTheJobsSiteUntilTheJobEnds) {
+  Enter(GetParam());
+  NewAmbulanceMissionManager& jobs = *MissionController::Instance->ambulanceMissionManager;
+  ASSERT_TRUE(jobs.InMission);
+  ASSERT_TRUE(jobs.MissionTarget.has_value());
+  const Vector3 site = *jobs.MissionTarget;
+  Frames(5);
+  // Nobody waits there while the player is across town.
+  for (const Pedestrians::Walker& w : walkers().Walkers()) EXPECT_FALSE(w.watching);
+  truck().SetPosition(site + Vector3{0.0f, 2.0f, 0.0f});
+  vehicles().GetActiveVehicle().SelfRigidbody->SetVelocity({});
+  Frames(100);
+  std::vector<Vector3> stood;
+  for (const Pedestrians::Walker& w : walkers().Walkers())
+    if (w.watching) stood.push_back(w.body->GetTransform().Position());
+  ASSERT_EQ(static_cast<int>(stood.size()), walkers().bystanders);
+  Frames(100);
+  size_t i = 0;
+  for (const Pedestrians::Walker& w : walkers().Walkers()) {
+    if (!w.watching) continue;
+    const Vector3 at = w.body->GetTransform().Position();
+    EXPECT_LT((Vector3{at.x, 0, at.z} - Vector3{site.x, 0, site.z}).Magnitude(), walkers().bystanderDistance + 9.0f);
+    EXPECT_LT((at - stood[i++]).Magnitude(), 0.01f);  // standing, not walking off
+  }
+  jobs.Lose();
+  Frames(2);
+  for (const Pedestrians::Walker& w : walkers().Walkers()) EXPECT_FALSE(w.watching);
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, PedestriansInGameTest, ::testing::Values(0, 1));
