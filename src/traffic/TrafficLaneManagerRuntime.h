@@ -13,6 +13,7 @@
 // give the player's vehicle back its speed.
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/nav/NavQueryFilter.h"
+#include "platform/particles/ParticleSystemSettings.h"
 #include "platform/physics/RaycastHit.h"
 #include "traffic/CameraView.h"
 #include "traffic/LaneBlockage.h"
@@ -67,6 +69,8 @@ class TrafficLaneManagerRuntime : public Behaviour {
   std::string smokeParticlesTemplate;
   std::string fireParticlesTemplate;
   std::string explosionParticlesTemplate;
+  /// How each named effect looks (its particle system); an effect without a look is an empty object.
+  std::map<std::string, ParticleSystemSettings, std::less<>> effectLooks;
   /// Collision sounds.
   Ref<AudioSourceComponent> hitSource;
   std::shared_ptr<const AudioClip> bigHitSound;

@@ -20,6 +20,49 @@
 
 namespace sv {
 
+namespace {
+
+/// The cars' damage looks, made from the fire jobs' own: a bonnet's smoke and flames are a small fire's,
+/// the blast a short ball of flame, the sparks a spray of small bright points.
+void SetEffectLooks(TrafficLaneManagerRuntime& traffic, const FireEffects& fire) {
+  ParticleSystemSettings smoke = fire.Smoke;
+  smoke.radius *= 0.4f;
+  smoke.emissionRate *= 0.5f;
+  ParticleSystemSettings flames = fire.Flames;
+  flames.radius *= 0.5f;
+  flames.collision.enabled = false;  // a burning car does not burn the crew standing by
+  ParticleSystemSettings blast = fire.Flames;
+  blast.looping = false;
+  blast.emissionRate = 0.0f;
+  blast.shape = ParticleSystemSettings::ShapeType::Sphere;
+  blast.startSpeedMin = 4.0f;
+  blast.startSpeedMax = 9.0f;
+  blast.startSizeMin *= 2.0f;
+  blast.startSizeMax *= 3.0f;
+  blast.collision.enabled = false;
+  ParticleSystemSettings sparks;
+  sparks.looping = false;
+  sparks.emissionRate = 0.0f;
+  sparks.shape = ParticleSystemSettings::ShapeType::Sphere;
+  sparks.startLifetimeMin = 0.2f;
+  sparks.startLifetimeMax = 0.5f;
+  sparks.startSpeedMin = 3.0f;
+  sparks.startSpeedMax = 7.0f;
+  sparks.startSizeMin = 0.05f;
+  sparks.startSizeMax = 0.1f;
+  sparks.startColor = Color(1.0f, 0.85f, 0.4f, 1.0f);
+  sparks.gravityModifier = 1.0f;
+  sparks.blend = ParticleSystemSettings::BlendMode::Additive;
+  const std::pair<const std::string&, ParticleSystemSettings> looks[] = {{traffic.smokeParticlesTemplate, smoke},
+                                                                         {traffic.fireParticlesTemplate, flames},
+                                                                         {traffic.explosionParticlesTemplate, blast},
+                                                                         {traffic.hitParticle, sparks}};
+  for (const auto& [name, look] : looks)
+    if (!name.empty()) traffic.effectLooks[name] = look;
+}
+
+}  // namespace
+
 GameObject* WireTraffic(Scene& scene, const std::filesystem::path& contentDir, const GameContent& content,
                         const GameServices& services, GameObject& mainCamera) {
   GameObject* go = scene.CreateGameObject("Traffic");
@@ -32,6 +75,7 @@ GameObject* WireTraffic(Scene& scene, const std::filesystem::path& contentDir, c
     traffic->trafficData.push_back(load.Network ? std::move(load.Network->Map) : MapTrafficData{});
   }
   traffic->carSounds = services.Synth;
+  SetEffectLooks(*traffic, content.Fire);
   go->AddComponent<TrafficWatch>();
 
   auto* streets = go->AddComponent<StreetNavigation>();

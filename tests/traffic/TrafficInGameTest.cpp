@@ -6,6 +6,7 @@
 #include "TrafficFixture.h"
 #include "fire/FireGameFixture.h"
 #include "platform/audio/AudioSourceComponent.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "traffic/AICarHandler.h"
@@ -153,6 +154,25 @@ TEST_P(TrafficInGameTest, TheAmbulanceKnocksACarOffTheRailsAndItFleesAlongTheStr
   AICarHandler& handler = *car.carHandler;
   EXPECT_LT(handler.VehicleHealth, 1.0f);
   EXPECT_GE(FramesUntil([&] { return handler.PathData.hasPathGenerated; }, 300), 0);
+}
+
+TEST_P(TrafficInGameTest, ADamagedCarSmokesThenBurnsThenBlowsUpInParticles) {
+  EnterAndFill(GetParam());
+  AICarHandler& handler = *traffic().vehicleObjects[0].carHandler;
+  auto particles = [](const Ref<GameObject>& effect) {
+    const ParticleSystem* system = effect ? effect->GetComponent<ParticleSystem>() : nullptr;
+    return system ? system->ParticleCount() : -1;
+  };
+  handler.DamageVehicle(40.0f);  // health 0.6
+  Frames(50);
+  EXPECT_GT(particles(handler.SmokeParticles), 0);
+  EXPECT_EQ(particles(handler.FireParticles), -1);
+  handler.DamageVehicle(70.0f);  // below nothing: burning
+  Frames(50);
+  EXPECT_GT(particles(handler.FireParticles), 0);
+  handler.DamageVehicle(60.0f);  // past half below nothing: the blast
+  EXPECT_GT(particles(handler.Explosion), 20);
+  EXPECT_TRUE(handler.IsDestroyed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, TrafficInGameTest, ::testing::Values(0, 1));
