@@ -95,6 +95,10 @@ TEST_P(TrafficInGameTest, FiftyCarsDriveTheMapInQueuesAroundThePlayer) {
   }
   // Cars come and go around the parked ambulance, not just sit where they were put.
   EXPECT_GE(movedNearPlayer.size(), 20u);
+  // The camera the player sees through is the one spawns keep out of.
+  const Transform& eye = world.MainCamera->GetTransform();
+  EXPECT_TRUE(traffic().IsVisibleToCamera(eye.Position() + eye.Forward() * 30.0f));
+  EXPECT_FALSE(traffic().IsVisibleToCamera(eye.Position() - eye.Forward() * 30.0f));
   // The game's own watch saw the same: no car stood a minute with nothing in its way.
   const TrafficWatch* watch = traffic().GetGameObject().GetComponent<TrafficWatch>();
   ASSERT_NE(watch, nullptr);
