@@ -18,6 +18,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "traffic/StreetNavigation.h"
+#include "traffic/TrafficLaneManagerRuntime.h"
 
 namespace sv {
 
@@ -73,13 +74,16 @@ void Pedestrians::Build() {
     GameObject* go = GetScene().CreateGameObject("Pedestrian", &GetTransform());
     go->SetTag("People");
     go->SetLayer(layer);
+    // A body of a person's weight, placed by the crowd every frame: a vehicle driving into it shoves it
+    // aside and hardly slows, as it would not against an immovable post. Held clear of the ground.
     auto* body = go->AddComponent<Rigidbody>();
-    body->SetIsKinematic(true);
+    body->SetMass(80.0f);
     body->SetUseGravity(false);
+    body->SetFreezeRotation(true);
     auto* capsule = go->AddComponent<CapsuleCollider>();
     capsule->SetRadius(0.3f);
-    capsule->SetHeight(1.8f);
-    capsule->SetCenter({0.0f, 0.9f, 0.0f});
+    capsule->SetHeight(1.7f);
+    capsule->SetCenter({0.0f, 0.95f, 0.0f});
     go->AddComponent<PedestrianBody>();
     const Figure figure = people->Build(GetScene(), &go->GetTransform(), "Figure",
                                         looks[static_cast<size_t>(i) % looks.size()], PeopleNames::PersonController);
@@ -142,7 +146,10 @@ void Pedestrians::KnockDown(GameObject& body) {
     w.agent = -1;
     w.down = lyingTime;
     // The vehicle drives on through: one contact is all the rule needs.
-    if (Rigidbody* rb = w.rigidbody.Get()) rb->SetDetectCollisions(false);
+    if (Rigidbody* rb = w.rigidbody.Get()) {
+      rb->SetVelocity({});
+      rb->SetDetectCollisions(false);
+    }
     if (w.animation) w.animation->SetBool(PeopleNames::Walking, false);
     Transform& t = body.GetTransform();
     t.SetRotation(t.Rotation() * Quaternion::Euler(-90.0f, 0.0f, 0.0f));
@@ -203,6 +210,18 @@ void Pedestrians::PlaceBystanders() {
   bystandersPlaced = placed > 0;
 }
 
+void Pedestrians::StandClear(Walker& w, Vector3 crew) {
+  // Onlookers make room for the crew: one the vehicle stops beside, or the crew walks up to, steps back.
+  Transform& t = w.body->GetTransform();
+  Vector3 away{t.Position().x - crew.x, 0.0f, t.Position().z - crew.z};
+  if (away.SqrMagnitude() > keepClearOfVehicle * keepClearOfVehicle) return;
+  away = away.SqrMagnitude() > 0.01f ? away.Normalized() : Vector3{1.0f, 0.0f, 0.0f};
+  NavMeshHit hit;
+  if (crowdMesh->SamplePosition(t.Position() + away * (keepClearOfVehicle + 1.0f), 3.0f, NavQueryFilter::Walkways(), hit) &&
+      (hit.Position - crew).SqrMagnitude() > keepClearOfVehicle * keepClearOfVehicle)
+    t.SetPosition(hit.Position);
+}
+
 void Pedestrians::Update() {
   StreetNavigation* streets = StreetNavigation::Instance;
   const Transform* player = StreetNavigation::Player();
@@ -211,9 +230,16 @@ void Pedestrians::Update() {
   const float dt = Time::DeltaTime();
   crowd->Update(std::min(dt, 0.25f));
   const Vector3 p = player->Position();
+  // The crew: the vehicle, and the player on foot with whatever they push.
+  std::vector<Vector3> crewAt;
+  if (const TrafficLaneManagerRuntime* traffic = TrafficLaneManagerRuntime::instance)
+    for (const Ref<Transform>& t : traffic->trafficMonitoredTransforms)
+      if (const Transform* at = t.Get()) crewAt.push_back(at->Position());
   if (site && !bystandersPlaced && (*site - p).SqrMagnitude() < recycleDistance * recycleDistance) PlaceBystanders();
   for (Walker& w : walkers) {
     GameObject* go = w.body.Get();
+    if (go && w.watching)
+      for (const Vector3& crew : crewAt) StandClear(w, crew);
     if (!go || w.watching) continue;
     if (w.down > 0.0f) {
       w.down -= dt;
@@ -236,6 +262,8 @@ void Pedestrians::Update() {
     Transform& t = go->GetTransform();
     const float speed = std::sqrt(v.x * v.x + v.z * v.z);
     t.SetPosition(at);
+    // Where the crowd says, not where last frame's shoves would carry them.
+    if (Rigidbody* rb = w.rigidbody.Get()) rb->SetVelocity({});
     if (speed > 0.2f) t.SetRotation(Quaternion::LookRotation({v.x, 0.0f, v.z}));
     if (w.animation) {
       w.animation->SetBool(PeopleNames::Walking, speed > 0.2f);

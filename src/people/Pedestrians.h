@@ -50,6 +50,9 @@ class Pedestrians : public Behaviour {
   /// How many stand and watch at a job's site, and how far from it.
   int bystanders = 4;
   float bystanderDistance = 6.0f;
+  /// Metres bystanders keep from the player's vehicle and from the player on foot, so the crew can get
+  /// out and through.
+  float keepClearOfVehicle = 4.5f;
 
   struct Walker {
     Ref<GameObject> body;
@@ -82,6 +85,7 @@ class Pedestrians : public Behaviour {
   bool Place(Walker& w, Vector3 player);
   void NewGoal(const Walker& w);
   void PlaceBystanders();
+  void StandClear(Walker& w, Vector3 crew);
   std::optional<Vector3> site;
   bool bystandersPlaced = false;
   std::unique_ptr<NavCrowd> crowd;

@@ -80,6 +80,8 @@ GameObject* WireTraffic(Scene& scene, const std::filesystem::path& contentDir, c
 
   auto* streets = go->AddComponent<StreetNavigation>();
   for (const RoadGraph& roads : content.Roads) streets->mapSurfaces.push_back(RoadSurfaceBuilder::Build(roads));
+  // Kept, so a drive past the same place does not build its mesh again.
+  if (!services.DataDir.empty()) streets->cacheDir = services.DataDir / "navmesh";
 
   auto* walkers = scene.CreateGameObject("Pedestrians", &go->GetTransform())->AddComponent<Pedestrians>();
   PeopleLibraryLoad people = PeopleLibrary::Load(contentDir);

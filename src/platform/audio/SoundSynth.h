@@ -7,7 +7,8 @@
 // "NotificationBeep", "MenuMusic", "EnterVehicle", "ExitVehicle", "Radio_AcceptJob1" …
 // "Radio_Random2", "Bandage", "Defibrillator", "Syringe", "AudioFeedback", "CloseDoor"), then
 // "EngineLoop", "WindLoop", "TyreSkidLoop", "HeartMonitorBeep", "HeartMonitorEmergency",
-// "HeartMonitorFlatline", "FireBurningLoop", "HoseWaterLoop", and the traffic's "EngineSmall",
+// "HeartMonitorFlatline", "FireBurningLoop" and "HoseWaterLoop", the footsteps "FootstepHard",
+// "FootstepGrass", "FootstepFloor", the stretcher's "TrolleyLoop", and the traffic's "EngineSmall",
 // "EngineMedium", "EngineLarge", "EngineDiesel", "TransmissionWhine", "HornLow", "HornMid", "HornHigh"
 // and "HornPolice".
 

@@ -88,7 +88,7 @@ void PushCollider(PhysicsWorldState& s, ColliderRecord& rec) {
   if (!Exact(t.LossyScale(), rec.lastScale)) {
     // A new scale means a new shape: rebuilt before the step.
     rec.dirty = true;
-    s.dirtyColliders.push_back(&rec);
+    s.dirtyColliders.insert(&rec);
     s.structureDirty = true;
     return;
   }
@@ -212,10 +212,10 @@ void PhysicsWorldAccess::SyncStructure(PhysicsWorldState& s) {
     }
     for (auto& [b, rec] : s.bodies) MarkBodyDirty(s, *rec);
   }
-  std::vector<ColliderRecord*> dirty;
-  dirty.swap(s.dirtyColliders);
-  std::sort(dirty.begin(), dirty.end());
-  dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
+  // In registration order, so the Bullet world is filled the same way on every run.
+  std::vector<ColliderRecord*> dirty(s.dirtyColliders.begin(), s.dirtyColliders.end());
+  s.dirtyColliders.clear();
+  std::sort(dirty.begin(), dirty.end(), [](const ColliderRecord* a, const ColliderRecord* b) { return a->id < b->id; });
   for (ColliderRecord* rec : dirty) ResolveCollider(s, *rec);
   // Resolving marks owners dirty. In the order they were queued, so a run repeats exactly.
   std::vector<BodyRecord*> bodies;

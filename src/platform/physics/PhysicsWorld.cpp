@@ -143,7 +143,7 @@ void PhysicsWorld::Register(Collider& collider) {
     rec->id = state->nextColliderId++;
   }
   rec->dirty = true;
-  state->dirtyColliders.push_back(rec.get());
+  state->dirtyColliders.insert(rec.get());
   state->structureDirty = true;
 }
 
@@ -151,7 +151,7 @@ void PhysicsWorld::ShapeChanged(Collider& collider) {
   auto it = state->colliders.find(&collider);
   if (it == state->colliders.end()) return;
   it->second->dirty = true;
-  state->dirtyColliders.push_back(it->second.get());
+  state->dirtyColliders.insert(it->second.get());
   state->structureDirty = true;
 }
 
@@ -164,13 +164,20 @@ void PhysicsWorld::Register(Rigidbody& body) {
     rec->info.body = rec.get();
   }
   MarkBodyDirty(*state, *rec);
-  // Colliders below this body that were static (or another body's) until now join its compound.
-  for (Collider* collider : body.GetGameObject().GetComponentsInChildren<Collider>()) {
+  // Colliders below this body that were static (or another body's) until now join its compound. Only
+  // those: a body spawned in a built town must not rebuild every collider of the town.
+  MarkCollidersBelow(body.GetTransform());
+  state->structureDirty = true;
+}
+
+void PhysicsWorld::MarkCollidersBelow(const Transform& top) {
+  for (Collider* collider : top.GetGameObject().GetComponents<Collider>()) {
     auto it = state->colliders.find(collider);
     if (it == state->colliders.end()) continue;
     it->second->dirty = true;
-    state->dirtyColliders.push_back(it->second.get());
+    state->dirtyColliders.insert(it->second.get());
   }
+  for (int i = 0; i < top.ChildCount(); ++i) MarkCollidersBelow(*top.GetChild(i));
 }
 
 void PhysicsWorld::BodyChanged(Rigidbody& body) {
@@ -277,7 +284,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     std::erase(rec->owner->members, rec);
   }
   RemoveObject(*state, *rec);
-  std::erase(state->dirtyColliders, rec);
+  state->dirtyColliders.erase(rec);
   state->colliders.erase(it);
   for (auto& ev : events) {
     if (!ev.receiver->ActiveInHierarchy()) continue;
