@@ -27,6 +27,7 @@
 #include "screens/IngameMessageManager.h"
 #include "screens/MessagePopupManager.h"
 #include "screens/ScreenManager.h"
+#include "traffic/TrafficLaneManagerRuntime.h"
 #include "vehicles/VehicleManager.h"
 
 namespace sv {
@@ -339,7 +340,7 @@ void GameManager::SetMap(int MapID) {
   for (const Ref<GameObject>& map : MapObjects) SetActive(map, false);
   SetActive(MapObjects[static_cast<size_t>(MapID)], true);
   if (NewAmbulanceMissionManager* jobs = JobDriver()) jobs->SetActiveMap(MapID);
-  // TrafficLaneManagerRuntime::SetActiveMap(MapID) joins here once the traffic runtime exists.
+  if (TrafficLaneManagerRuntime* traffic = TrafficLaneManagerRuntime::instance) traffic->SetActiveMap(MapID);
 }
 
 void GameManager::EnterGame() { StartRoutine("EnterGame", LevelEntryRoutine()); }
@@ -360,6 +361,9 @@ Routine GameManager::LevelEntryRoutine() {
                                ? SpawnPositions[static_cast<size_t>(map)].Get()
                                : nullptr;
   VehicleManager* vehicles = VehicleManager::Instance;
+  // The runtime watches its own place until a level starts; from then on the cars gather round the
+  // player's vehicle, which the spawn makes the first monitored position.
+  if (TrafficLaneManagerRuntime* traffic = TrafficLaneManagerRuntime::instance) traffic->ClearMonitoredTransforms();
   if (!spawn)
     Log::Warning("game: map " + std::to_string(map) + " has no spawn point; the vehicle stays hidden");
   else if (vehicles)
@@ -403,7 +407,11 @@ void GameManager::CleanupLevel() {
   SetPausedState(false);
   SetCameraMode(CameraMode::Menu);
   if (VehicleManager* vehicles = VehicleManager::Instance) vehicles->CleanupLevelVehicles();
-  // TrafficLaneManagerRuntime::ClearMonitoredTransforms() joins here once the traffic runtime exists.
+  if (TrafficLaneManagerRuntime* traffic = TrafficLaneManagerRuntime::instance) {
+    traffic->ClearMonitoredTransforms();
+    traffic->SetPlayerVehicle(nullptr);
+    traffic->SetPlayerSiren(false);
+  }
   // The running job ends without counting as lost.
   if (NewAmbulanceMissionManager* jobs = JobDriver()) jobs->Lose();
   if (MissionController* calls = MissionController::Instance) calls->FinishMission(false);
@@ -445,8 +453,12 @@ void GameManager::SetVehicleMode(bool WantVehicleMode) {
   }
   if (WantVehicleMode) SelectToolByType(FPSToolType::NONE);
   if (vehicles) vehicles->ApplyVehicleMode(WantVehicleMode);
-  // The traffic's monitoring of the player's camera (TrafficLaneManagerRuntime::Add/
-  // RemoveMonitoredTransform) joins here once it exists.
+  // On foot the player's eyes count for the traffic too; back at the wheel the vehicle alone does.
+  if (TrafficLaneManagerRuntime* traffic = TrafficLaneManagerRuntime::instance; traffic && player)
+    if (Transform* eyes = player->CameraTransform.Get()) {
+      traffic->RemoveMonitoredTransform(eyes);
+      if (!WantVehicleMode) traffic->AddMonitoredTransform(eyes);
+    }
   if (!WantVehicleMode)
     if (NewAmbulanceMissionManager* jobs = MissionComponent::ActiveMissionManager())
       jobs->ChangeReturnToVehicleUI(true);
