@@ -11,6 +11,7 @@
 
 #include "platform/input/InputDevice.h"
 #include "platform/input/PadControls.h"
+#include "platform/input/PressEdges.h"
 #include "platform/input/TouchTracker.h"
 
 namespace sv {
@@ -51,12 +52,14 @@ class BufferedInput : public InputDevice {
   /// Moves the smoothed axes on by `unscaledDeltaTime` seconds toward what the keys now say.
   void FinishFrame(float unscaledDeltaTime);
 
+  /// Key and button changes as the hardware reports them; each lands as PressEdges describes (at most one
+  /// change per frame, the rest in the frames after).
   void KeyPressed(KeyCode key);
   void KeyReleased(KeyCode key);
   void ReleaseAllKeys();
   void ButtonPressed(PadButton button);
   void ButtonReleased(PadButton button);
-  /// Brings a button to the held state a pad snapshot shows, making an edge if it changed.
+  /// Brings a button to the held state a pad snapshot shows, unless it is already heading there.
   void SyncButton(PadButton button, bool held);
   bool IsButtonHeld(PadButton button) const;
   /// The hardware reading of a pad axis before the dead zone (sticks −1..1, triggers 0..1).
@@ -67,11 +70,6 @@ class BufferedInput : public InputDevice {
   void SetJoystickNameList(std::vector<std::string> names) { joystickNames = std::move(names); }
 
  private:
-  struct Edges {
-    bool held = false;
-    bool down = false;
-    bool up = false;
-  };
   struct AxisSource {
     int keyAxis = -1;  // index into the key-driven axis table, or −1
     int padAxis = -1;  // a PadAxis, or −1
@@ -83,11 +81,11 @@ class BufferedInput : public InputDevice {
   float PadAxisReading(int padAxis) const;
   float WrittenValue(std::string_view axisName) const;
   float Combine(std::string_view axisName, bool smoothed) const;
-  const Edges* ButtonEdges(std::string_view buttonName) const;
+  const PressEdges* ButtonEdges(std::string_view buttonName) const;
   void WarnOnce(std::string_view what, std::string_view name) const;
 
-  std::array<Edges, kKeyCodeLimit> keys{};
-  std::array<Edges, kPadButtonCount> buttons{};
+  std::array<PressEdges, kKeyCodeLimit> keys{};
+  std::array<PressEdges, kPadButtonCount> buttons{};
   std::array<float, kPadAxisCount> padAxes{};
   std::array<float, 2> smoothedKeyAxes{};
   std::vector<std::pair<std::string, float>> written;

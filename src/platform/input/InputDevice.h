@@ -2,6 +2,8 @@
 // What the game's input manager reads: keys, touches, acceleration, connected game devices, pad buttons
 // and named axes. Every implementation holds one frame's view: changes land at BeginFrame, so all readers
 // in a frame see the same values, and "down"/"up" are true for exactly the one frame after the change.
+// A key or button changes at most once a frame, so a press released within the frame it arrived in still
+// reads held (and down) for that frame and up in the next: no tap is lost to a reader of the held state.
 
 #include <string>
 #include <string_view>

@@ -22,7 +22,8 @@ class ScriptedInput : public BufferedInput {
 
   void PressKey(KeyCode key);
   void ReleaseKey(KeyCode key);
-  /// Press and release within one frame: down and up are both seen in the next frame, held is not.
+  /// Press and release within one frame, as a quick tap arrives: the key reads held and down in the next
+  /// frame and up in the one after.
   void TapKey(KeyCode key);
 
   void PressButton(PadButton button);
@@ -30,6 +31,8 @@ class ScriptedInput : public BufferedInput {
   /// By mapping name ("a", "dpup", ...); false (and nothing queued) for an unknown name.
   bool PressButton(std::string_view buttonName);
   bool ReleaseButton(std::string_view buttonName);
+  /// Press and release within one frame, like TapKey.
+  void TapButton(PadButton button);
 
   /// A hardware pad-axis reading (sticks −1..1, triggers 0..1), before the dead zone.
   void SetPadAxis(PadAxis axis, float value) { SetPadAxisValue(axis, value); }
@@ -38,6 +41,8 @@ class ScriptedInput : public BufferedInput {
   void TouchDown(int64_t id, Vector2 position);
   void TouchMove(int64_t id, Vector2 position);
   void TouchUp(int64_t id, Vector2 position);
+  /// Down and up within one frame, as a mouse click arrives: Began in the next frame, Ended in the one after.
+  void Tap(int64_t id, Vector2 position);
 
   void Scroll(Vector2 notches);
   void SetJoystickNames(std::vector<std::string> names) { SetJoystickNameList(std::move(names)); }
