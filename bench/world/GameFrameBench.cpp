@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "game/GameManager.h"
-#include "game/ScreenManager.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
@@ -19,6 +18,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Renderer.h"
+#include "screens/ScreenManager.h"
 #include "world/WorldBuilder.h"
 
 namespace sv {

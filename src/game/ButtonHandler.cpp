@@ -3,94 +3,27 @@
 #include <string>
 #include <utility>
 
+#include "audio/SoundManager.h"
 #include "game/GameManager.h"
-#include "game/MessagePopupManager.h"
-#include "game/ScreenManager.h"
 #include "game/SensitivityBarHandler.h"
 #include "input/AccelerometerManager.h"
 #include "input/InputManager.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/core/Log.h"
+#include "platform/render/Camera.h"
 #include "platform/services/DeviceServices.h"
 #include "platform/ui/UIWidget.h"
+#include "player/CameraManager.h"
+#include "screens/MessagePopupManager.h"
+#include "screens/ScreenManager.h"
+#include "vehicles/VehicleHandler.h"
+#include "vehicles/VehicleManager.h"
 
 namespace sv {
 namespace {
 
 using ScreenType = ScreenManager::ScreenType;
 using BT = ButtonHandler::ButtonType;
-
-constexpr std::pair<std::string_view, BT> ButtonNames[] = {
-    {"GoMainMenu", BT::GoMainMenu},
-    {"MoreGames", BT::MoreGames},
-    {"NextCameraAngle", BT::NextCameraAngle},
-    {"ResetVehiclePosition", BT::ResetVehiclePosition},
-    {"PauseGame", BT::PauseGame},
-    {"UnPauseGame", BT::UnPauseGame},
-    {"PopupMessageYesButton", BT::PopupMessageYesButton},
-    {"PopupMessageNoButton", BT::PopupMessageNoButton},
-    {"FlipVehicle", BT::FlipVehicle},
-    {"BackscreenQuit", BT::BackscreenQuit},
-    {"BackscreenResume", BT::BackscreenResume},
-    {"BackscreenRate", BT::BackscreenRate},
-    {"ToggleSirenStinger", BT::ToggleSirenStinger},
-    {"ToggleSirenWail", BT::ToggleSirenWail},
-    {"ToggleSirenYelp", BT::ToggleSirenYelp},
-    {"ToggleSirenOff", BT::ToggleSirenOff},
-    {"SelectJoystickControls", BT::SelectJoystickControls},
-    {"SelectTiltControls", BT::SelectTiltControls},
-    {"ChangeControls", BT::ChangeControls},
-    {"StartGameMap1", BT::StartGameMap1},
-    {"StartGameMap2", BT::StartGameMap2},
-    {"GoLevelSelect", BT::GoLevelSelect},
-    {"SelectBike1", BT::SelectBike1},
-    {"SelectBike2", BT::SelectBike2},
-    {"SelectBike3", BT::SelectBike3},
-    {"SelectBike4", BT::SelectBike4},
-    {"ShowBikeSelect", BT::ShowBikeSelect},
-    {"DoRefuel", BT::DoRefuel},
-    {"ShowAboutDialog", BT::ShowAboutDialog},
-    {"ToggleHandedMode", BT::ToggleHandedMode},
-    {"ToggleSpecialAction", BT::ToggleSpecialAction},
-    {"RepairTrailer", BT::RepairTrailer},
-    {"UnlinkTrailer", BT::UnlinkTrailer},
-    {"RespawnTrailerItems", BT::RespawnTrailerItems},
-    {"ExitVehicle", BT::ExitVehicle},
-    {"EnterVehicle", BT::EnterVehicle},
-    {"ToggleSiren", BT::ToggleSiren},
-    {"ToggleHose", BT::ToggleHose},
-    {"AcceptMission", BT::AcceptMission},
-    {"DeclineMission", BT::DeclineMission},
-    {"SelectToolNone", BT::SelectToolNone},
-    {"SelectToolSyringe", BT::SelectToolSyringe},
-    {"SelectToolDefibrillator", BT::SelectToolDefibrillator},
-    {"SelectToolMedkit", BT::SelectToolMedkit},
-    {"SelectToolStretcher", BT::SelectToolStretcher},
-    {"OpenTools", BT::OpenTools},
-    {"UseTool", BT::UseTool},
-    {"SelectBike5", BT::SelectBike5},
-    {"OpenBackScreen", BT::OpenBackScreen},
-    {"AdPersonalisationContinuePersonalised", BT::AdPersonalisationContinuePersonalised},
-    {"AdPersonalisationTogglePersonalisation", BT::AdPersonalisationTogglePersonalisation},
-    {"AdPersonalisationTogglePreferences", BT::AdPersonalisationTogglePreferences},
-    {"SelectBike6", BT::SelectBike6},
-    {"SelectBike7", BT::SelectBike7},
-    {"SelectBike8", BT::SelectBike8},
-    {"SkipClickLock", BT::SkipClickLock},
-    {"ToggleDoors", BT::ToggleDoors},
-    {"UseInteract", BT::UseInteract},
-    {"SelectToolOxygen", BT::SelectToolOxygen},
-    {"ToggleMuteHeartrateMonitor", BT::ToggleMuteHeartrateMonitor},
-    {"DebugSwapMission", BT::DebugSwapMission},
-};
-
-constexpr std::pair<std::string_view, ButtonHandler::EventType> EventNames[] = {
-    {"OnClick", ButtonHandler::EventType::OnClick},
-    {"OnPress", ButtonHandler::EventType::OnPress},
-    {"OnRelease", ButtonHandler::EventType::OnRelease},
-    {"OnDoubleClick", ButtonHandler::EventType::OnDoubleClick},
-    {"OnUpdateWhilePressed", ButtonHandler::EventType::OnUpdateWhilePressed},
-};
 
 void SetScreen(ScreenType screen, bool closeOthers) {
   if (ScreenManager::Instance) ScreenManager::Instance->SetScreen(screen, closeOthers);
@@ -101,16 +34,252 @@ void Popup(std::string_view title, std::string_view body) {
 void Calibrate() {
   if (AccelerometerManager::Instance) AccelerometerManager::Instance->SetCalibrationAngle();
 }
+void Pause(bool paused) {
+  if (GameManager::Instance) GameManager::Instance->SetPausedState(paused);
+}
+/// Runs `action` on the game manager when there is one.
 template <class F>
-void Call(const F& link) {
-  if (link) link();
+void Game(F action) {
+  if (GameManager* game = GameManager::Instance) action(*game);
+}
+template <class F>
+void Vehicles(F action) {
+  if (VehicleManager* vehicles = VehicleManager::Instance) action(*vehicles);
+}
+
+// ---- the actions, in the order of the table ----------------------------------------------------
+
+void GoMainMenu(ButtonHandler&) {
+  // IAS_Manager::RefreshBanners(Square, false) joins here once house ads exist.
+  Game([](GameManager& g) { g.CleanupLevel(); });
+  if (CameraManager::Instance) CameraManager::Instance->SetCameraMode(CameraManager::CameraMode::Menu);
+  SetScreen(ScreenType::Menu, true);
+}
+
+void UnPauseGame(ButtonHandler&) {
+  SetScreen(ScreenType::Ingame, true);
+  Calibrate();
+  SensitivityBarHandler::SaveSensitivity();
+  Pause(false);
+  // IAS_Manager::RefreshBanners(Square, false) joins here once house ads exist.
+}
+
+void StartGameMap(int map) {
+  GameManager* game = GameManager::Instance;
+  if (!game) return;
+  // IAS_Manager::RefreshBanners(Square, false) joins here once house ads exist.
+  game->SetMap(map);
+  Vehicles([](VehicleManager& v) { v.LoadSavedVehicleSelection(); });
+  game->EnterGame();
+  // MissionController::StartMissionController() joins here once missions exist.
+}
+
+void ChangeControls(ButtonHandler&) {
+  if (!GameManager::IsControllerActive()) {
+    SetScreen(ScreenType::ControlSelectAdvanced, true);
+    return;
+  }
+  SystemToast::Show("You can only change controls while playing in touch mode!");
+  InputManager* input = InputManager::Instance;
+  if (input && input->MainController().RefName.find("keyboard") != std::string::npos)
+    input->ShowKeyboardControlHelpPopup();
+}
+
+/// Both records are saved: the method in the settings, the fact that one was chosen in the progress.
+void SelectControls(ControlMethods chosen) {
+  Game([chosen](GameManager& g) { g.SetControlMethod(chosen); });
+  if (SaveDataManager* save = SaveDataManager::Instance) {
+    save->SetHasSelectedControls(true);
+    save->SetControlMethod(chosen);
+  }
+  SetScreen(ScreenType::Ingame, true);
+  Calibrate();
+  Pause(false);
+}
+
+void SelectVehicle(int vehicleId) {
+  VehicleManager* vehicles = VehicleManager::Instance;
+  // The first vehicle is always usable; the others once the vehicle manager says so.
+  if (vehicleId != 0 && !(vehicles && vehicles->CanUseVehicle(vehicleId))) return;
+  if (vehicles) vehicles->OnVehicleChanged(vehicleId, true);
+  SetScreen(ScreenType::Ingame, true);
+  Pause(false);
+}
+
+void ShowBikeSelect(ButtonHandler&) {
+  // MissionController::InMission joins here once missions exist: during a job the dialog "Finish the
+  // job!" / "Finish your active mission to switch ambulances!" comes instead of the selection.
+  SetScreen(ScreenType::BikeSelect, false);
+  Pause(true);
+}
+
+void ToggleSiren(ButtonHandler& button) {
+  const bool on = GameManager::Instance && GameManager::Instance->ToggleActiveVehicleSiren();
+  if (UIWidget* widget = button.GetGameObject().GetComponent<UIWidget>()) widget->SetAlpha(on ? 1.0f : 0.75f);
+}
+
+void SelectTool(FPSToolType tool) {
+  Game([tool](GameManager& g) { g.SelectToolByType(tool); });
+}
+
+void ToggleDoors(ButtonHandler&) {
+  Vehicles([](VehicleManager& v) {
+    if (VehicleHandler* handler = v.GetActiveVehicle().CarScript.Get()) handler->ToggleDoorState();
+  });
+}
+
+void ToggleMuteHeartrateMonitor(ButtonHandler&) {
+  if (SaveDataManager* save = SaveDataManager::Instance)
+    save->SetHeartrateSoundEnabled(!save->PlayerSettings.HeartrateSoundEnabled);
+  // HeartrateMonitor::RefreshSoundAndIcon() joins here once the heart-rate monitor exists.
+}
+
+void NoAction(ButtonHandler&) {}
+
+struct Row {
+  std::string_view name;
+  BT type;
+  /// Null for the members that have no action.
+  void (*action)(ButtonHandler&);
+};
+
+// Every member of ButtonType by name, with what it does.
+constexpr Row Rows[] = {
+    {"GoMainMenu", BT::GoMainMenu, GoMainMenu},
+    {"MoreGames", BT::MoreGames, [](ButtonHandler&) { Game([](GameManager& g) { g.OpenMoreGamesLink(); }); }},
+    {"NextCameraAngle", BT::NextCameraAngle,
+     [](ButtonHandler&) {
+       if (CameraManager::Instance) CameraManager::Instance->NextCameraAngle();
+     }},
+    {"ResetVehiclePosition", BT::ResetVehiclePosition, nullptr},
+    {"PauseGame", BT::PauseGame,
+     [](ButtonHandler&) {
+       SetScreen(ScreenType::Pause, true);
+       Pause(true);
+     }},
+    {"UnPauseGame", BT::UnPauseGame, UnPauseGame},
+    {"PopupMessageYesButton", BT::PopupMessageYesButton,
+     [](ButtonHandler&) {
+       if (MessagePopupManager::Instance) MessagePopupManager::Instance->OnYesClick();
+     }},
+    {"PopupMessageNoButton", BT::PopupMessageNoButton,
+     [](ButtonHandler&) {
+       if (MessagePopupManager::Instance) MessagePopupManager::Instance->OnNoClick();
+     }},
+    {"FlipVehicle", BT::FlipVehicle,
+     [](ButtonHandler&) {
+       Vehicles([](VehicleManager& v) {
+         v.FlipVehicle();
+         v.RepairVehicle();
+       });
+     }},
+    {"BackscreenQuit", BT::BackscreenQuit,
+     [](ButtonHandler&) { Game([](GameManager& g) { g.RequestQuit(); }); }},
+    {"BackscreenResume", BT::BackscreenResume,
+     [](ButtonHandler&) { Game([](GameManager& g) { g.SetBackscreenState(false); }); }},
+    {"BackscreenRate", BT::BackscreenRate,
+     [](ButtonHandler&) { Game([](GameManager& g) { g.OpenRateLink(); }); }},
+    {"ToggleSirenStinger", BT::ToggleSirenStinger, nullptr},
+    {"ToggleSirenWail", BT::ToggleSirenWail, nullptr},
+    {"ToggleSirenYelp", BT::ToggleSirenYelp, nullptr},
+    {"ToggleSirenOff", BT::ToggleSirenOff, nullptr},
+    {"SelectJoystickControls", BT::SelectJoystickControls,
+     [](ButtonHandler&) { SelectControls(ControlMethods::Joystick); }},
+    {"SelectTiltControls", BT::SelectTiltControls,
+     [](ButtonHandler&) { SelectControls(ControlMethods::Tilt); }},
+    {"ChangeControls", BT::ChangeControls, ChangeControls},
+    {"StartGameMap1", BT::StartGameMap1, [](ButtonHandler&) { StartGameMap(0); }},
+    {"StartGameMap2", BT::StartGameMap2, [](ButtonHandler&) { StartGameMap(1); }},
+    {"GoLevelSelect", BT::GoLevelSelect,
+     [](ButtonHandler&) {
+       // IAS_Manager::RefreshBanners(Square, false) joins here once house ads exist.
+       Popup("Level select not setup", "Implement a level select screen!");
+     }},
+    {"SelectBike1", BT::SelectBike1, [](ButtonHandler&) { SelectVehicle(0); }},
+    {"SelectBike2", BT::SelectBike2, [](ButtonHandler&) { SelectVehicle(1); }},
+    {"SelectBike3", BT::SelectBike3, [](ButtonHandler&) { SelectVehicle(2); }},
+    {"SelectBike4", BT::SelectBike4, [](ButtonHandler&) { SelectVehicle(3); }},
+    {"ShowBikeSelect", BT::ShowBikeSelect, ShowBikeSelect},
+    {"DoRefuel", BT::DoRefuel, NoAction},
+    {"ShowAboutDialog", BT::ShowAboutDialog,
+     [](ButtonHandler&) { Popup("About", ButtonHandler::AboutText); }},
+    {"ToggleHandedMode", BT::ToggleHandedMode,
+     [](ButtonHandler&) { Game([](GameManager& g) { g.ToggleHandedMode(); }); }},
+    {"ToggleSpecialAction", BT::ToggleSpecialAction, nullptr},
+    {"RepairTrailer", BT::RepairTrailer, nullptr},
+    {"UnlinkTrailer", BT::UnlinkTrailer, nullptr},
+    {"RespawnTrailerItems", BT::RespawnTrailerItems, nullptr},
+    {"ExitVehicle", BT::ExitVehicle,
+     [](ButtonHandler&) { Game([](GameManager& g) { g.SetVehicleMode(false); }); }},
+    {"EnterVehicle", BT::EnterVehicle,
+     [](ButtonHandler&) { Game([](GameManager& g) { g.SetVehicleMode(true); }); }},
+    {"ToggleSiren", BT::ToggleSiren, ToggleSiren},
+    // FireMissionManager's hose switch joins here once fire jobs exist.
+    {"ToggleHose", BT::ToggleHose, NoAction},
+    // MissionController::AcceptMission / OnMissionDecline join these once missions exist.
+    {"AcceptMission", BT::AcceptMission, NoAction},
+    {"DeclineMission", BT::DeclineMission, NoAction},
+    {"SelectToolNone", BT::SelectToolNone, [](ButtonHandler&) { SelectTool(FPSToolType::NONE); }},
+    {"SelectToolSyringe", BT::SelectToolSyringe, [](ButtonHandler&) { SelectTool(FPSToolType::SYRINGE); }},
+    {"SelectToolDefibrillator", BT::SelectToolDefibrillator,
+     [](ButtonHandler&) { SelectTool(FPSToolType::DEFIBRILLATOR); }},
+    {"SelectToolMedkit", BT::SelectToolMedkit, [](ButtonHandler&) { SelectTool(FPSToolType::MED_KIT); }},
+    {"SelectToolStretcher", BT::SelectToolStretcher,
+     [](ButtonHandler&) { SelectTool(FPSToolType::STRETCHER); }},
+    {"OpenTools", BT::OpenTools,
+     [](ButtonHandler&) { Game([](GameManager& g) { g.Hands.ToggleToolsPanel(); }); }},
+    {"UseTool", BT::UseTool, [](ButtonHandler&) { Game([](GameManager& g) { g.UseTool(); }); }},
+    {"SelectBike5", BT::SelectBike5, [](ButtonHandler&) { SelectVehicle(4); }},
+    {"OpenBackScreen", BT::OpenBackScreen,
+     [](ButtonHandler&) { Game([](GameManager& g) { g.ToggleBackscreen(); }); }},
+    {"AdPersonalisationContinuePersonalised", BT::AdPersonalisationContinuePersonalised,
+     [](ButtonHandler&) { Game([](GameManager& g) { g.ContinuePastAdPersonalisation(); }); }},
+    // The consent flow these two belong to does not exist in this build.
+    {"AdPersonalisationTogglePersonalisation", BT::AdPersonalisationTogglePersonalisation, NoAction},
+    {"AdPersonalisationTogglePreferences", BT::AdPersonalisationTogglePreferences, NoAction},
+    {"SelectBike6", BT::SelectBike6, [](ButtonHandler&) { SelectVehicle(5); }},
+    {"SelectBike7", BT::SelectBike7, [](ButtonHandler&) { SelectVehicle(6); }},
+    {"SelectBike8", BT::SelectBike8, [](ButtonHandler&) { SelectVehicle(7); }},
+    {"SkipClickLock", BT::SkipClickLock, NoAction},  // this build shows no click-lock overlay
+    {"ToggleDoors", BT::ToggleDoors, ToggleDoors},
+    {"UseInteract", BT::UseInteract, [](ButtonHandler&) { Game([](GameManager& g) { g.UseInteract(); }); }},
+    {"SelectToolOxygen", BT::SelectToolOxygen, [](ButtonHandler&) { SelectTool(FPSToolType::OXYGEN); }},
+    {"ToggleMuteHeartrateMonitor", BT::ToggleMuteHeartrateMonitor, ToggleMuteHeartrateMonitor},
+    // MissionController::SwapMission joins here once missions exist.
+    {"DebugSwapMission", BT::DebugSwapMission, NoAction},
+};
+
+const Row* FindRow(BT type) {
+  for (const Row& row : Rows)
+    if (row.type == type) return &row;
+  return nullptr;
+}
+
+constexpr std::pair<std::string_view, ButtonHandler::EventType> EventNames[] = {
+    {"OnClick", ButtonHandler::EventType::OnClick},
+    {"OnPress", ButtonHandler::EventType::OnPress},
+    {"OnRelease", ButtonHandler::EventType::OnRelease},
+    {"OnDoubleClick", ButtonHandler::EventType::OnDoubleClick},
+    {"OnUpdateWhilePressed", ButtonHandler::EventType::OnUpdateWhilePressed},
+};
+
+/// Where button sounds are played: the player's camera (the origin without one).
+Vector3 PlayerCameraPosition() {
+  const CameraManager* camera = CameraManager::Instance;
+  const Camera* main = camera ? camera->MainCamera.Get() : nullptr;
+  return main ? main->GetTransform().Position() : Vector3();
 }
 
 }  // namespace
 
 std::optional<ButtonHandler::ButtonType> ButtonHandler::ButtonTypeFromName(std::string_view name) {
-  for (const auto& [text, value] : ButtonNames)
-    if (text == name) return value;
+  for (const Row& row : Rows)
+    if (row.name == name) return row.type;
+  return std::nullopt;
+}
+
+std::optional<std::string_view> ButtonHandler::ButtonTypeName(ButtonType type) {
+  if (const Row* row = FindRow(type)) return row->name;
   return std::nullopt;
 }
 
@@ -145,197 +314,16 @@ void ButtonHandler::OnDisable() { isPressDown = false; }
 // ---- dispatch ---------------------------------------------------------------------------------
 
 void ButtonHandler::CallEvent() {
-  if (!Perform()) {
+  const Row* row = FindRow(ButtonActionType);
+  if (!row || !row->action) {
     Log::Warning("Unknown button action!");
     return;
   }
+  row->action(*this);
   if (DoHapticFeedback) Haptics::Pulse();
-  if (DoAudioFeedback && GameManager::Instance) {
-    const GameManagerLinks& links = GameManager::Instance->Links;
-    if (links.PlayAudioFeedback)
-      links.PlayAudioFeedback(links.PlayerCameraPosition ? links.PlayerCameraPosition() : Vector3());
-  }
-}
-
-bool ButtonHandler::Perform() {
-  GameManager* game = GameManager::Instance;
-  static const GameManagerLinks noLinks;
-  const GameManagerLinks& links = game ? game->Links : noLinks;
-  SaveDataManager* save = SaveDataManager::Instance;
-
-  switch (ButtonActionType) {
-    case BT::GoMainMenu:
-      if (game) game->CleanupLevel();
-      Call(links.SetMenuCameraMode);
-      SetScreen(ScreenType::Menu, true);
-      return true;
-    case BT::MoreGames:
-      if (game) game->OpenMoreGamesLink();
-      return true;
-    case BT::NextCameraAngle: Call(links.NextCameraAngle); return true;
-    case BT::PauseGame:
-      SetScreen(ScreenType::Pause, true);
-      if (game) game->SetPausedState(true);
-      return true;
-    case BT::UnPauseGame:
-      SetScreen(ScreenType::Ingame, true);
-      Calibrate();
-      SensitivityBarHandler::SaveSensitivity();
-      if (game) game->SetPausedState(false);
-      return true;
-    case BT::PopupMessageYesButton:
-      if (MessagePopupManager::Instance) MessagePopupManager::Instance->OnYesClick();
-      return true;
-    case BT::PopupMessageNoButton:
-      if (MessagePopupManager::Instance) MessagePopupManager::Instance->OnNoClick();
-      return true;
-    case BT::FlipVehicle:
-      Call(links.FlipVehicle);
-      Call(links.RepairVehicle);
-      return true;
-    case BT::BackscreenQuit:
-      if (game) game->RequestQuit();
-      return true;
-    case BT::BackscreenResume:
-      if (game) game->SetBackscreenState(false);
-      return true;
-    case BT::BackscreenRate:
-      if (game) game->OpenRateLink();
-      return true;
-    case BT::SelectJoystickControls: SelectControls(0); return true;
-    case BT::SelectTiltControls: SelectControls(1); return true;
-    case BT::ChangeControls:
-      if (GameManager::IsControllerActive()) {
-        SystemToast::Show("You can only change controls while playing in touch mode!");
-        InputManager* input = InputManager::Instance;
-        if (input && input->MainController().RefName.find("keyboard") != std::string::npos)
-          input->ShowKeyboardControlHelpPopup();
-      } else {
-        SetScreen(ScreenType::ControlSelectAdvanced, true);
-      }
-      return true;
-    case BT::StartGameMap1:
-    case BT::StartGameMap2:
-      if (game) {
-        game->SetMap(ButtonActionType == BT::StartGameMap1 ? 0 : 1);
-        Call(links.LoadSavedVehicleSelection);
-        game->EnterGame();
-        Call(links.StartMissionController);
-      }
-      return true;
-    case BT::GoLevelSelect: Popup("Level select not setup", "Implement a level select screen!"); return true;
-    case BT::SelectBike1: SelectVehicle(0); return true;
-    case BT::SelectBike2: SelectVehicle(1); return true;
-    case BT::SelectBike3: SelectVehicle(2); return true;
-    case BT::SelectBike4: SelectVehicle(3); return true;
-    case BT::SelectBike5: SelectVehicle(4); return true;
-    case BT::SelectBike6: SelectVehicle(5); return true;
-    case BT::SelectBike7: SelectVehicle(6); return true;
-    case BT::SelectBike8: SelectVehicle(7); return true;
-    case BT::ShowBikeSelect:
-      if (links.InMission && links.InMission()) {
-        Popup("Finish the job!", "Finish your active mission to switch ambulances!");
-      } else {
-        SetScreen(ScreenType::BikeSelect, false);
-        if (game) game->SetPausedState(true);
-      }
-      return true;
-    case BT::DoRefuel:
-    case BT::ToggleHose:
-    case BT::AdPersonalisationTogglePersonalisation:
-    case BT::AdPersonalisationTogglePreferences:
-    case BT::SkipClickLock:  // this build shows no click-lock overlay
-      return true;
-    case BT::ShowAboutDialog: Popup("About", AboutText); return true;
-    case BT::ToggleHandedMode:
-      if (game) game->ToggleHandedMode();
-      return true;
-    case BT::ExitVehicle:
-    case BT::EnterVehicle:
-      if (game) game->SetVehicleMode(ButtonActionType == BT::EnterVehicle);
-      return true;
-    case BT::ToggleSiren: ToggleSirenButton(); return true;
-    case BT::AcceptMission: Call(links.AcceptMission); return true;
-    case BT::DeclineMission: Call(links.DeclineMission); return true;
-    case BT::SelectToolNone:
-    case BT::SelectToolSyringe:
-    case BT::SelectToolDefibrillator:
-    case BT::SelectToolMedkit:
-    case BT::SelectToolStretcher:
-    case BT::SelectToolOxygen: {
-      if (!game) return true;
-      FPSToolType tool = FPSToolType::NONE;
-      if (ButtonActionType == BT::SelectToolSyringe) tool = FPSToolType::SYRINGE;
-      if (ButtonActionType == BT::SelectToolDefibrillator) tool = FPSToolType::DEFIBRILLATOR;
-      if (ButtonActionType == BT::SelectToolMedkit) tool = FPSToolType::MED_KIT;
-      if (ButtonActionType == BT::SelectToolStretcher) tool = FPSToolType::STRETCHER;
-      if (ButtonActionType == BT::SelectToolOxygen) tool = FPSToolType::OXYGEN;
-      game->SelectToolByType(tool);
-      return true;
-    }
-    case BT::OpenTools:
-      if (game)
-        if (GameObject* panel = game->ToolsPanel.Get()) panel->SetActive(!panel->ActiveSelf());
-      return true;
-    case BT::UseTool:
-      if (game) game->UseTool();
-      return true;
-    case BT::UseInteract:
-      if (game) game->UseInteract();
-      return true;
-    case BT::OpenBackScreen:
-      if (game) game->ToggleBackscreen();
-      return true;
-    case BT::AdPersonalisationContinuePersonalised:
-      if (game) game->ContinuePastAdPersonalisation();
-      return true;
-    case BT::ToggleDoors: Call(links.ToggleDoors); return true;
-    case BT::ToggleMuteHeartrateMonitor:
-      // Saved with the next settings save, not here.
-      if (save) save->PlayerSettings.HeartrateSoundEnabled = !save->PlayerSettings.HeartrateSoundEnabled;
-      Call(links.RefreshHeartrateMonitor);
-      return true;
-    case BT::DebugSwapMission: Call(links.SwapMission); return true;
-    case BT::ResetVehiclePosition:
-    case BT::ToggleSirenStinger:
-    case BT::ToggleSirenWail:
-    case BT::ToggleSirenYelp:
-    case BT::ToggleSirenOff:
-    case BT::ToggleSpecialAction:
-    case BT::RepairTrailer:
-    case BT::UnlinkTrailer:
-    case BT::RespawnTrailerItems: return false;
-  }
-  return false;  // a value outside the table
-}
-
-void ButtonHandler::SelectControls(int method) {
-  const auto chosen = static_cast<GameManager::ControlMethods>(method);
-  GameManager* game = GameManager::Instance;
-  if (game) game->SetControlMethod(chosen);
-  if (SaveDataManager* save = SaveDataManager::Instance) {
-    save->PlayerAnalytics.HasSelectedControls = true;
-    save->PlayerSettings.ControlMethod = chosen;
-    save->SaveData();
-  }
-  SetScreen(ScreenType::Ingame, true);
-  Calibrate();
-  if (game) game->SetPausedState(false);
-}
-
-void ButtonHandler::SelectVehicle(int vehicleId) {
-  GameManager* game = GameManager::Instance;
-  if (!game) return;
-  // The first vehicle is always usable; the others once the vehicle manager says so.
-  if (vehicleId != 0 && !(game->Links.CanUseVehicle && game->Links.CanUseVehicle(vehicleId))) return;
-  if (game->Links.SelectVehicle) game->Links.SelectVehicle(vehicleId);
-  SetScreen(ScreenType::Ingame, true);
-  game->SetPausedState(false);
-}
-
-void ButtonHandler::ToggleSirenButton() {
-  const bool on = GameManager::Instance && GameManager::Instance->ToggleActiveVehicleSiren();
-  if (UIWidget* widget = GetGameObject().GetComponent<UIWidget>()) widget->SetAlpha(on ? 1.0f : 0.75f);
+  if (DoAudioFeedback && SoundManager::Instance)
+    SoundManager::Instance->PlaySound(SoundManager::SoundList::AudioFeedback, PlayerCameraPosition(), 1.0f,
+                                      1.0f, false);
 }
 
 }  // namespace sv

@@ -103,12 +103,14 @@ class ButtonHandler : public Behaviour, public IPointerHandler {
 
   /// The controller's menu navigation chose this button: runs the action whatever the event type.
   void OnControllerSelect() { CallEvent(); }
-  /// Runs the action, then the feedback. Actions without a target (and values outside the table) only
+  /// Runs the action, then the feedback. Members without an action (and values outside the table) only
   /// log "Unknown button action!" and give no feedback.
   void CallEvent();
 
   /// The member called `name` ("PauseGame"), or nothing.
   static std::optional<ButtonType> ButtonTypeFromName(std::string_view name);
+  /// The member's name, or nothing for a value outside the table.
+  static std::optional<std::string_view> ButtonTypeName(ButtonType type);
   static std::optional<EventType> EventTypeFromName(std::string_view name);
 
   void OnClick() override;
@@ -120,12 +122,6 @@ class ButtonHandler : public Behaviour, public IPointerHandler {
   void OnDisable() override;
 
  private:
-  /// Performs the action; false for the members that have none.
-  bool Perform();
-  void SelectControls(int method);
-  void SelectVehicle(int vehicleId);
-  void ToggleSirenButton();
-
   bool isPressDown = false;
 };
 

@@ -2,10 +2,10 @@
 
 #include "game/ButtonHandler.h"
 #include "game/GameManager.h"
-#include "game/IngameMessageManager.h"
 #include "input/InputManager.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/UILabel.h"
+#include "screens/IngameMessageManager.h"
 
 namespace sv {
 

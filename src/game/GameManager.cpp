@@ -1,13 +1,8 @@
 #include "game/GameManager.h"
 
-#include <functional>
 #include <string>
-#include <utility>
 
 #include "audio/SoundManager.h"
-#include "game/IngameMessageManager.h"
-#include "game/MessagePopupManager.h"
-#include "game/ScreenManager.h"
 #include "input/AccelerometerManager.h"
 #include "input/InputManager.h"
 #include "input/TouchJoystick.h"
@@ -17,9 +12,11 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/services/DeviceServices.h"
-#include "platform/ui/UILabel.h"
-#include "platform/ui/UITweener.h"
-#include "platform/ui/UIWidget.h"
+#include "player/CameraManager.h"
+#include "screens/IngameMessageManager.h"
+#include "screens/MessagePopupManager.h"
+#include "screens/ScreenManager.h"
+#include "vehicles/VehicleManager.h"
 
 namespace sv {
 
@@ -27,6 +24,7 @@ GameManager* GameManager::Instance = nullptr;
 
 namespace {
 using ScreenType = ScreenManager::ScreenType;
+using CameraMode = CameraManager::CameraMode;
 
 void SetScreen(ScreenType screen, bool closeOthers) {
   if (ScreenManager::Instance) ScreenManager::Instance->SetScreen(screen, closeOthers);
@@ -40,14 +38,13 @@ bool IsTopmost(ScreenType screen) {
 void SetActive(const Ref<GameObject>& object, bool active) {
   if (GameObject* go = object.Get()) go->SetActive(active);
 }
-void SetAllActive(const std::vector<Ref<GameObject>>& objects, bool active) {
-  for (const Ref<GameObject>& o : objects) SetActive(o, active);
+void SetCameraMode(CameraMode mode) {
+  if (CameraManager::Instance) CameraManager::Instance->SetCameraMode(mode);
 }
-template <class F, class... A>
-void Call(const F& link, A&&... args) {
-  if (link) link(std::forward<A>(args)...);
+void PlaySoundAt(SoundManager::SoundList sound, const Transform* where) {
+  if (SoundManager::Instance && where)
+    SoundManager::Instance->PlaySound(sound, where->Position(), 1.0f, 1.0f, false);
 }
-Transform* Ask(const std::function<Transform*()>& link) { return link ? link() : nullptr; }
 }  // namespace
 
 bool GameManager::IsControllerActive() {
@@ -57,10 +54,10 @@ bool GameManager::IsControllerActive() {
 void GameManager::ReleaseTouchControls() {
   if (TouchJoystick::Instance) TouchJoystick::Instance->ResetPosition();
   if (InputManager* input = InputManager::Instance) {
-    input->SetAxis("Vertical_TouchInput", 0.0f);
-    input->SetAxis("Lean_TouchInput", 0.0f);
-    input->SetAxis("Horizontal_TouchInput", 0.0f);
-    input->SetAxis("Acceleration", 0.0f);
+    input->SetAxis(NamedAxis::Vertical_TouchInput, 0.0f);
+    input->SetAxis(NamedAxis::Lean_TouchInput, 0.0f);
+    input->SetAxis(NamedAxis::Horizontal_TouchInput, 0.0f);
+    input->SetAxis(NamedAxis::Acceleration, 0.0f);
   }
 }
 
@@ -73,9 +70,13 @@ void GameManager::Awake() {
   // show/hide requests does not exist in this build.
 }
 
-void GameManager::Start() { StartRoutine("StartRoutine", StartRoutineSteps()); }
+void GameManager::Start() {
+  ListenToSubsystems();
+  StartRoutine("StartRoutine", StartRoutineSteps());
+}
 
 void GameManager::OnDestroy() {
+  subscriptions.Clear();
   if (Instance == this) Instance = nullptr;
 }
 
@@ -96,17 +97,58 @@ void GameManager::ApplyStoredSettings() {
   RotationSensitivity = (stored >= 10.0f && stored <= 100.0f) ? stored : 50.0f;
 }
 
-std::optional<FPSTool> GameManager::Stretcher() const {
-  for (const FPSTool& tool : Tools)
-    if (tool.ToolType == FPSToolType::STRETCHER) return tool;
-  return std::nullopt;
+// ---- what the subsystems tell the flow ---------------------------------------------------------
+
+void GameManager::ListenToSubsystems() {
+  if (IngameMessageManager* toasts = IngameMessageManager::Instance)
+    subscriptions.Add(*toasts, toasts->MessageShown, this, &GameManager::PlayNotificationBeep);
+  if (MessagePopupManager* popups = MessagePopupManager::Instance)
+    subscriptions.Add(*popups, popups->MessageShown, this, &GameManager::PlayNotificationBeep);
+  if (InputManager* input = InputManager::Instance)
+    subscriptions.Add(*input, input->ControllerActiveChanged, this, &GameManager::OnControllerActiveChanged);
+  if (VehicleManager* v = VehicleManager::Instance) {
+    subscriptions.Add(*v, v->CarDestroyed, this, &GameManager::CarDestroyed);
+    subscriptions.Add(*v, v->RespawnRequested, this, &GameManager::RespawnVehicle);
+    subscriptions.Add(*v, v->LeftPlayArea, this, &GameManager::SeamlessTeleport);
+    subscriptions.Add(*v, v->VehicleUnlocked, this, &GameManager::OnVehicleUnlocked);
+    subscriptions.Add(*v, v->TrailerTorn, this, &GameManager::OnTrailerTorn);
+    subscriptions.Add(*v, v->PedestrianHit, this, &GameManager::HandleTuchingPeople);
+  }
+}
+
+// Every toast and every dialog announces itself with the same short beep.
+void GameManager::PlayNotificationBeep() {
+  if (SoundManager* sound = SoundManager::Instance)
+    sound->PlaySound(SoundManager::SoundList::NotificationBeep, 1.0f, 1.0f, false);
+}
+
+// The respawn of a flipped or wrecked vehicle: back to the map's spawn point with a fresh job.
+void GameManager::RespawnVehicle() {
+  CleanupLevel();
+  EnterGame();
+  // MissionController::SwapMission and StartMissionController join here once missions exist.
+}
+
+// A newly usable vehicle makes the selection button flash until the selection screen opens.
+void GameManager::OnVehicleUnlocked(int /*vehicleId*/) { SetIngameBikeSelectFlashState(true); }
+
+void GameManager::OnTrailerTorn(bool firstInRun) {
+  if (firstInRun) SetIngameRepairTrailerButtonFlashState(true);
+}
+
+void GameManager::OnControllerActiveChanged(bool isActive) {
+  if (isActive)
+    SetControllerUIMode();
+  else
+    SetTouchUIMode();
 }
 
 // ---- pause, mute, back screen ----------------------------------------------------------------
 
 void GameManager::SetPausedState(bool PauseState) {
-  if (isPaused == PauseState) return;
-  isPaused = PauseState;
+  GameState& state = State();
+  if (state.IsPaused == PauseState) return;
+  state.IsPaused = PauseState;
   if (PauseState) {
     MutedStateBeforePause = isMuted;
     TimescaleBeforePause = Time::TimeScale();
@@ -122,7 +164,7 @@ void GameManager::SetPausedState(bool PauseState) {
 void GameManager::SetMutedState(bool MutedState) {
   if (isMuted == MutedState) return;
   isMuted = MutedState;
-  Call(Links.MuteSirens, MutedState);
+  if (VehicleManager* vehicles = VehicleManager::Instance) vehicles->MuteSirens(MutedState);
   if (SoundManager* sound = SoundManager::Instance) {
     // The sound manager drives the same mixer and also honours the player's sound setting on unmute.
     if (MutedState)
@@ -138,7 +180,7 @@ void GameManager::SetBackscreenState(bool BackscreenState) {
   if (isBackscreenOpen == BackscreenState) return;
   isBackscreenOpen = BackscreenState;
   if (BackscreenState) {
-    WasPausedBeforeBackscreen = isPaused;
+    WasPausedBeforeBackscreen = IsPaused();
     SetPausedState(true);
     SetScreen(ScreenType::Backscreen, false);
   } else {
@@ -170,7 +212,7 @@ void GameManager::Update() {
 void GameManager::OnBackKey() {
   if (IsBackButtonBusy) return;
   Haptics::Pulse();
-  if (!IsTopmost(ScreenType::Ingame) || isPaused) {
+  if (!IsTopmost(ScreenType::Ingame) || IsPaused()) {
     ToggleBackscreen();
   } else {
     SetScreen(ScreenType::Pause, true);
@@ -180,25 +222,23 @@ void GameManager::OnBackKey() {
 
 void GameManager::OnControllerButtons(bool leftPressed, bool topPressed, bool rightPressed) {
   if (!IsTopmost(ScreenType::Ingame)) return;
-  if (leftPressed && Links.NextCameraAngle) Links.NextCameraAngle();
-  if (topPressed) SetVehicleMode(!isInVehicleMode);
-  if (rightPressed && isInVehicleMode) ToggleActiveVehicleSiren();
+  if (leftPressed && CameraManager::Instance) CameraManager::Instance->NextCameraAngle();
+  if (topPressed) SetVehicleMode(!IsInVehicleMode());
+  if (rightPressed && IsInVehicleMode()) ToggleActiveVehicleSiren();
 }
 
 bool GameManager::ToggleActiveVehicleSiren() {
-  if (!Links.HasActiveVehicleGotSiren) return false;
-  constexpr int None = 0;
-  constexpr int Stinger = 1;
-  if (!Links.HasActiveVehicleGotSiren()) {
-    if (Links.ChangeSirenType) Links.ChangeSirenType(None);
+  VehicleManager* vehicles = VehicleManager::Instance;
+  if (!vehicles) return false;
+  if (!vehicles->HasActiveVehicleGotSiren()) {
+    vehicles->ChangeSirenType(SirenTypes::None);
     if (MessagePopupManager::Instance)
       MessagePopupManager::Instance->ShowMessage("Vehicle does not have a siren attached!",
                                                  "This vehicle does not have a siren!");
     return false;
   }
-  const bool wasOn = Links.IsActiveVehicleSirenOn && Links.IsActiveVehicleSirenOn();
-  if (Links.ChangeSirenType) Links.ChangeSirenType(wasOn ? None : Stinger);
-  return Links.IsActiveVehicleSirenOn ? Links.IsActiveVehicleSirenOn() : !wasOn;
+  vehicles->ChangeSirenType(vehicles->IsActiveVehicleSirenOn() ? SirenTypes::None : SirenTypes::Stinger);
+  return vehicles->IsActiveVehicleSirenOn();
 }
 
 void GameManager::RequestQuit() {
@@ -209,13 +249,14 @@ void GameManager::RequestQuit() {
 // ---- maps and levels -------------------------------------------------------------------------
 
 void GameManager::SetMap(int MapID) {
+  GameState& state = State();
   if (MapID < 0 || MapID >= static_cast<int>(MapObjects.size())) {
     Log::Warning("game: no map with ID " + std::to_string(MapID) + "; the active map stays " +
-                 std::to_string(activeMapID));
+                 std::to_string(state.ActiveMapID));
     return;
   }
-  activeMapID = MapID;
-  SetAllActive(MapObjects, false);
+  state.ActiveMapID = MapID;
+  for (const Ref<GameObject>& map : MapObjects) SetActive(map, false);
   SetActive(MapObjects[static_cast<size_t>(MapID)], true);
   // TrafficLaneManagerRuntime::SetActiveMap(MapID) joins here once the traffic runtime exists.
 }
@@ -223,7 +264,7 @@ void GameManager::SetMap(int MapID) {
 void GameManager::EnterGame() { StartRoutine("EnterGame", LevelEntryRoutine()); }
 
 Routine GameManager::LevelEntryRoutine() {
-  Call(Links.HideAllVehicles);
+  if (VehicleManager* vehicles = VehicleManager::Instance) vehicles->HideAllVehicles();
   SetScreen(ScreenType::Loading, true);
   // IAS_Manager::RefreshBanners(Square, false) joins here once house ads exist.
   // Real-time waits, so the entry goes on while the time scale is 0.
@@ -233,21 +274,32 @@ Routine GameManager::LevelEntryRoutine() {
   co_await WaitForNextFrame();
 
   TimeSinceLevelEnter = 0.0f;
-  const Transform* spawn = activeMapID < static_cast<int>(SpawnPositions.size())
-                               ? SpawnPositions[static_cast<size_t>(activeMapID)].Get()
+  const int map = ActiveMapID();
+  const Transform* spawn = map < static_cast<int>(SpawnPositions.size())
+                               ? SpawnPositions[static_cast<size_t>(map)].Get()
                                : nullptr;
-  if (spawn)
-    Call(Links.SpawnActiveVehicle, spawn->Position(), spawn->Rotation());
-  else
-    Log::Warning("game: map " + std::to_string(activeMapID) +
-                 " has no spawn point; the vehicle stays hidden");
-  Call(Links.SaveDriveDistance);
+  VehicleManager* vehicles = VehicleManager::Instance;
+  if (!spawn)
+    Log::Warning("game: map " + std::to_string(map) + " has no spawn point; the vehicle stays hidden");
+  else if (vehicles)
+    vehicles->SpawnActiveVehicle(spawn->Position(), spawn->Rotation());
+  if (vehicles) vehicles->SaveDriveDistance();
   if (AccelerometerManager::Instance) AccelerometerManager::Instance->SetCalibrationAngle();
   co_await WaitForNextFrame();
 
   SetVehicleMode(true);
-  Call(Links.ReapplyCameraAngle);
-  Call(Links.SetInitialCamera, Ask(Links.ActiveVehicleCameraAnchor));
+  if (CameraManager* camera = CameraManager::Instance) {
+    camera->SetCameraAngle(camera->CameraAngle, false);
+    VehicleManager* placed = VehicleManager::Instance;
+    camera->SetInitialCamera(placed ? placed->GetActiveVehicle().Camera3rdPersonTransform.Get() : nullptr);
+  }
+  ShowFirstIngameScreen();
+  co_await WaitForNextFrame();
+
+  SetActive(DoctorMenuModel, false);
+}
+
+void GameManager::ShowFirstIngameScreen() {
   const bool hasSelectedControls =
       SaveDataManager::Instance && SaveDataManager::Instance->PlayerAnalytics.HasSelectedControls;
   const bool askControls =
@@ -264,15 +316,12 @@ Routine GameManager::LevelEntryRoutine() {
   } else {
     SetScreen(ScreenType::Ingame, true);
   }
-  co_await WaitForNextFrame();
-
-  SetActive(DoctorMenuModel, false);
 }
 
 void GameManager::CleanupLevel() {
   SetPausedState(false);
-  if (Links.SetMenuCameraMode) Links.SetMenuCameraMode();
-  Call(Links.CleanupLevelVehicles);
+  SetCameraMode(CameraMode::Menu);
+  if (VehicleManager* vehicles = VehicleManager::Instance) vehicles->CleanupLevelVehicles();
   // TrafficLaneManagerRuntime::ClearMonitoredTransforms() joins here once the traffic runtime exists.
   // NewAmbulanceMissionManager::Lose and MissionController::FinishMission(false) join here once
   // missions exist.
@@ -283,59 +332,49 @@ void GameManager::CleanupLevel() {
 void GameManager::SeamlessTeleport(Vector3 MovementAmount) {
   // The vehicle may land a little higher or lower than asked (dropped onto the ground); the camera
   // moves by what the vehicle really moved, so it does not swing.
-  const Vector3 used =
-      Links.SeamlessTeleportVehicle ? Links.SeamlessTeleportVehicle(MovementAmount) : MovementAmount;
-  Call(Links.CameraSeamlessTeleport, used);
+  VehicleManager* vehicles = VehicleManager::Instance;
+  const Vector3 used = vehicles ? vehicles->SeamlessTeleportVehicle(MovementAmount) : MovementAmount;
+  if (CameraManager* camera = CameraManager::Instance) camera->SeamlessTeleport(used);
 }
 
 // ---- driving and walking ---------------------------------------------------------------------
 
 void GameManager::SetVehicleMode(bool WantVehicleMode) {
-  // PlayerHandler::BlockMovement = false joins here once the on-foot player exists.
-  if (!WantVehicleMode && CanExitVehicle && !CanExitVehicle()) {
-    if (IngameMessageManager::Instance)
-      IngameMessageManager::Instance->ShowMessage("Driver door blocked! Cannot get out of vehicle here.",
-                                                  5.0f, 1.0f, false);
-    return;
-  }
-  isInVehicleMode = WantVehicleMode;
-  SetAllActive(VehicleModeUI, WantVehicleMode);
-  SetAllActive(WalkingModeUI, !WantVehicleMode);
-  Call(Links.SetIngameCameraMode, WantVehicleMode);
+  // PlayerHandler::BlockMovement = false joins here once the on-foot player exists. So does the door
+  // check: getting out asks PlayerHandler::CanSpawnAtPosition at the active vehicle's ExitTransform,
+  // and a blocked door shows the toast "Driver door blocked! Cannot get out of vehicle here." (5 s,
+  // 1 s fade, not forced) and changes nothing else.
+  State().IsInVehicleMode = WantVehicleMode;
+  Hud.ShowVehicleMode(WantVehicleMode);
+  SetCameraMode(WantVehicleMode ? CameraMode::IngameDriving : CameraMode::IngameWalking);
   // PlayerHandler::SetSpawnPosition(ExitTransform) and the player object's activation (walking only)
-  // join here once the on-foot player and vehicles exist.
-  if (WantVehicleMode) {
-    SetActive(ToolsPanel, false);
-    SelectToolByType(FPSToolType::NONE);
-  }
-  Call(Links.ApplyVehicleMode, WantVehicleMode);
-  // The traffic's monitoring of the player's camera and the mission's return-to-vehicle hint join here
-  // once the traffic runtime and the missions exist.
-  SoundManager* sound = SoundManager::Instance;
-  if (WantVehicleMode) {
-    Call(Links.CancelBrakeCar);
-    const Transform* container = Ask(Links.ActiveVehicleTransform);
-    if (sound && container)
-      sound->PlaySound(SoundManager::SoundList::EnterVehicle, container->Position(), 1.0f, 1.0f, false);
-  } else {
-    Call(Links.BrakeCar);
+  // join here once the on-foot player exists.
+  if (WantVehicleMode) SelectToolByType(FPSToolType::NONE);
+  VehicleManager* vehicles = VehicleManager::Instance;
+  if (vehicles) vehicles->ApplyVehicleMode(WantVehicleMode);
+  // The traffic's monitoring of the player's camera (TrafficLaneManagerRuntime::Add/
+  // RemoveMonitoredTransform) and the job's return-to-vehicle hint
+  // (NewAmbulanceMissionManager::ChangeReturnToVehicleUI) join here once they exist.
+  if (vehicles && WantVehicleMode) {
+    vehicles->CancelBrakeCar();
+    const GameObject* container = vehicles->GetActiveVehicle().Container.Get();
+    PlaySoundAt(SoundManager::SoundList::EnterVehicle, container ? &container->GetTransform() : nullptr);
+  } else if (vehicles) {
+    vehicles->BrakeCar();
     // The player stands at the exit point once out, so that is where the door sounds.
-    const Transform* exit = Ask(Links.ActiveVehicleExitTransform);
-    if (sound && exit)
-      sound->PlaySound(SoundManager::SoundList::ExitVehicle, exit->Position(), 1.0f, 1.0f, false);
+    PlaySoundAt(SoundManager::SoundList::ExitVehicle, vehicles->GetActiveVehicle().ExitTransform.Get());
   }
   if (InputManager* input = InputManager::Instance) {
     // The pedal still held from before the switch must not drive the vehicle or the player on.
     input->BlockAcceleration = true;
-    input->SetAxis("Vertical_TouchInput", 0.0f);
-    input->SetAxis("Horizontal_TouchInput", 0.0f);
+    input->SetAxis(NamedAxis::Vertical_TouchInput, 0.0f);
+    input->SetAxis(NamedAxis::Horizontal_TouchInput, 0.0f);
   }
 }
 
 void GameManager::CarDestroyed() {
-  if (!isInVehicleMode) SetVehicleMode(true);
-  // The respawn (CleanupLevel, EnterGame, the jobs restarted) is the vehicle manager's.
-  if (Links.FlipVehicle) Links.FlipVehicle();
+  if (!IsInVehicleMode()) SetVehicleMode(true);
+  if (VehicleManager* vehicles = VehicleManager::Instance) vehicles->FlipVehicle();
 }
 
 void GameManager::HandleTuchingPeople() {
@@ -356,89 +395,52 @@ void GameManager::SelectToolByType(FPSToolType toolType) {
   // The stretcher's "a person lies on it" check (the "Person still on stretcher!" popup with "Walk up
   // to the rear doors of your ambulance to load the injured person!") joins here once the stretcher
   // exists; PlayerHandler::AnimatorEnabled's check joins here once the on-foot player exists.
-  SetActive(ToolsPanel, false);
-  SelectedTool = toolType;
-  for (const FPSTool& tool : Tools) SetActive(tool.ToolObject, tool.ToolType == toolType);
+  Hands.SelectToolByType(toolType);
 }
 
 // ---- control method and layout ---------------------------------------------------------------
 
 void GameManager::SetControlMethod(ControlMethods InMethod) {
-  SelectedControlMethod = InMethod;
-  if (!IsControllerActive()) {
-    SetActive(ButtonControlsContainer, InMethod == ControlMethods::Joystick);
-    SetActive(TiltControlsContainer, InMethod == ControlMethods::Tilt);
-  }
+  State().SelectedControlMethod = InMethod;
+  if (!IsControllerActive()) Hud.ShowControlMethod(InMethod);
   HideScreen(ScreenType::ControlSelect);
 }
 
 void GameManager::SetTouchUIMode() {
-  SetAllActive(ControllerInputDisableObjects, true);
-  SetAllActive(ControllerInputEnableObjects, false);
+  Hud.ShowTouchControls(true);
   SetControlMethod(SaveDataManager::Instance ? SaveDataManager::Instance->PlayerSettings.ControlMethod
-                                             : SelectedControlMethod);
+                                             : SelectedControlMethod());
 }
 
-void GameManager::SetControllerUIMode() {
-  SetAllActive(ControllerInputDisableObjects, false);
-  SetAllActive(ControllerInputEnableObjects, true);
-}
+void GameManager::SetControllerUIMode() { Hud.ShowTouchControls(false); }
 
 void GameManager::SetHandedMode(bool WantRightHandedMode, bool IsUserAction) {
-  IsRightHandedMode = WantRightHandedMode;
-  SetAllActive(RightHandedObjects, WantRightHandedMode);
-  SetAllActive(LeftHandedObjects, !WantRightHandedMode);
-  if (UILabel* label = HandedModeLabel.Get())
-    label->SetText(std::string("Switch to ") + (WantRightHandedMode ? "left" : "right") + " handed mode");
-  if (IsUserAction && SaveDataManager::Instance) {
-    SaveDataManager::Instance->PlayerSettings.IsRightHanded = WantRightHandedMode;
-    SaveDataManager::Instance->SaveSingle(SaveDataManager::SaveDataTypes::SavedData_Settings);
-  }
+  State().IsRightHandedMode = WantRightHandedMode;
+  Hud.ShowHandedMode(WantRightHandedMode);
+  if (IsUserAction && SaveDataManager::Instance)
+    SaveDataManager::Instance->SetIsRightHanded(WantRightHandedMode);
 }
 
 // ---- flashing hints --------------------------------------------------------------------------
 
-void GameManager::SetFlashState(UITweener* tween, bool IsFlashing) {
-  if (!tween) return;
-  if (IsFlashing) {
-    tween->PlayForward();
-    return;
-  }
-  tween->ResetToBeginning();
-  tween->SetEnabled(false);
-  if (UIWidget* widget = tween->GetGameObject().GetComponent<UIWidget>()) widget->SetColor(Color::black());
-}
-
 void GameManager::SetIngameBikeSelectFlashState(bool IsFlashing) {
-  SetFlashState(BikeSelectFlash.Get(), IsFlashing);
+  HudLayout::SetFlashState(Hud.BikeSelectFlash.Get(), IsFlashing);
 }
 void GameManager::SetIngameRespawnButtonFlashState(bool IsFlashing) {
-  SetFlashState(RespawnButtonFlash.Get(), IsFlashing);
+  HudLayout::SetFlashState(Hud.RespawnButtonFlash.Get(), IsFlashing);
 }
 void GameManager::SetIngameUnlinkTrailerButtonFlashState(bool IsFlashing) {
-  SetFlashState(UnlinkTrailerButtonFlash.Get(), IsFlashing);
+  HudLayout::SetFlashState(Hud.UnlinkTrailerButtonFlash.Get(), IsFlashing);
 }
 void GameManager::SetIngameRepairTrailerButtonFlashState(bool IsFlashing) {
-  SetFlashState(RepairTrailerButtonFlash.Get(), IsFlashing);
+  HudLayout::SetFlashState(Hud.RepairTrailerButtonFlash.Get(), IsFlashing);
 }
 
 // ---- the rest --------------------------------------------------------------------------------
 
-float GameManager::GetRotationSensitivity() const {
-  switch (rotationSenstivityMode) {
-    case RotationSensitivityModes::VeryLow: return 0.5f;
-    case RotationSensitivityModes::Low: return 0.75f;
-    case RotationSensitivityModes::Standard: return 1.0f;
-    case RotationSensitivityModes::High: return 1.5f;
-    case RotationSensitivityModes::VeryHigh: return 2.0f;
-    case RotationSensitivityModes::Extreme: return 3.0f;
-  }
-  return 1.0f;
-}
-
 void GameManager::SetMissionDebugMode(bool debugMode) {
   // MissionController::ForceSetDebugMissionWaitTime(debugMode) joins here once missions exist.
-  SetActive(swapMissionDebugButton, debugMode);
+  SetActive(Hud.swapMissionDebugButton, debugMode);
 }
 
 void GameManager::OpenMoreGamesLink() {

@@ -1,39 +1,33 @@
 #pragma once
 // The central game flow: start-up, level entry and exit, pause, mute, the back screen, driving versus
-// walking, the tool in the player's hands, the control method and the hand layout. One instance lives
-// as long as the game runs.
+// walking, and the wrap-around teleport. It calls the vehicles, the camera, the input and the sounds
+// directly and hears what happens to them through their managers' events. The HUD layout (Hud) and
+// the tools in the player's hands (Hands) are its two parts; the facts other subsystems read (map,
+// driving or walking, pause, control method, hand layout) live in the scene's GameState. One instance
+// lives as long as the game runs.
 
-#include <functional>
 #include <optional>
 #include <vector>
 
 #include "game/FPSTool.h"
-#include "game/GameManagerLinks.h"
-#include "persistence/ControlMethods.h"
+#include "game/HudLayout.h"
+#include "game/PlayerTools.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/EventSubscriptions.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Vector3.h"
+#include "state/ControlMethods.h"
+#include "state/GameState.h"
 
 namespace sv {
 
 class AudioMixer;
-class UILabel;
-class UITweener;
 
 class GameManager : public Behaviour {
  public:
   using ControlMethods = sv::ControlMethods;
-
-  enum class RotationSensitivityModes : int {
-    VeryLow = 0,
-    Low = 1,
-    Standard = 2,
-    High = 3,
-    VeryHigh = 4,
-    Extreme = 5,
-  };
-
+  using RotationSensitivityModes = sv::RotationSensitivityModes;
   using UseToolAction = Delegate<>;
   using UseInteractAction = Delegate<>;
 
@@ -43,75 +37,53 @@ class GameManager : public Behaviour {
   /// The master mixer; mute drives its "MasterVolume" (dB) directly only while the scene has no sound
   /// manager (which then mutes the same mixer itself). Owned by the audio set-up (scene).
   AudioMixer* MainAudioMixer = nullptr;
-  ControlMethods SelectedControlMethod = ControlMethods::Joystick;
   float TimescaleBeforePause = 0.0f;
   bool MutedStateBeforePause = false;
   bool WasPausedBeforeBackscreen = false;
-  Ref<GameObject> ButtonControlsContainer;
-  Ref<GameObject> TiltControlsContainer;
   bool AskControlSelectionFirstLaunch = false;
   bool AlwaysAskControlSelection = false;
   bool AlwaysAskVehicleSelection = false;
-  bool IsAndroidTVBuild = false;
   /// One root object per map; index = map ID (scene).
   std::vector<Ref<GameObject>> MapObjects;
   /// The vehicle spawn point of each map; index = map ID (scene).
   std::vector<Ref<Transform>> SpawnPositions;
-  std::vector<Ref<GameObject>> ControllerInputDisableObjects;
-  std::vector<Ref<GameObject>> ControllerInputEnableObjects;
   /// Seconds with the in-game screen in front since the last level entry (game time).
   float TimeSinceLevelEnter = 0.0f;
   /// Seconds since the game was last unpaused (game time).
   float TimeSincePaused = 0.0f;
-  /// Raised by the vehicle manager's timed braking; read by the vehicle input.
-  bool ForceVehicleBrakes = false;
-  std::vector<Ref<GameObject>> VehicleModeUI;
-  std::vector<Ref<GameObject>> WalkingModeUI;
   /// Look/steer sensitivity slider value, 10..100.
   float RotationSensitivity = 50.0f;
   /// A model shown with the main menu, hidden at the end of every level entry (scene).
   Ref<GameObject> DoctorMenuModel;
-  Ref<GameObject> ToolsPanel;
-  std::vector<FPSTool> Tools;
-  FPSToolType SelectedTool = FPSToolType::NONE;
   /// Raised by UseTool and UseInteract; mission steps subscribe while they run.
   Event<> OnToolUsed;
   Event<> OnInteractUsed;
-  Ref<GameObject> swapMissionDebugButton;
-  bool IsRightHandedMode = true;
-  /// Caption of the handedness toggle button (scene).
-  Ref<UILabel> HandedModeLabel;
-  std::vector<Ref<GameObject>> RightHandedObjects;
-  std::vector<Ref<GameObject>> LeftHandedObjects;
   /// While set the back key is ignored here (the controller prompt owns it).
   bool IsBackButtonBusy = false;
-  Ref<UITweener> BikeSelectFlash;
-  Ref<UITweener> RespawnButtonFlash;
-  Ref<UITweener> UnlinkTrailerButtonFlash;
-  Ref<UITweener> RepairTrailerButtonFlash;
-  bool HasTrailerBeenBroke = false;
-  RotationSensitivityModes rotationSenstivityMode = RotationSensitivityModes::Standard;
 
-  /// Asked before the player gets out: false means the driver door is blocked. The on-foot player
-  /// answers here (PlayerHandler::CanSpawnAtPosition at the active vehicle's ExitTransform); empty
-  /// means the way out is free.
-  std::function<bool()> CanExitVehicle;
+  /// The HUD's controls, panels and hint flashes (scene references).
+  HudLayout Hud;
+  /// The tool panel, the tools and the one in hand.
+  PlayerTools Hands;
 
-  /// The vehicles, camera, jobs and sounds this manager and the button dispatch reach (see
-  /// GameManagerLinks); the world fills them.
-  GameManagerLinks Links;
-
-  bool IsPaused() const { return isPaused; }
+  // The shared facts, written here and read by the subsystems through GameState.
+  bool IsPaused() const { return State().IsPaused; }
   bool IsMuted() const { return isMuted; }
   bool IsBackscreenOpen() const { return isBackscreenOpen; }
-  bool IsInVehicleMode() const { return isInVehicleMode; }
-  int ActiveMapID() const { return activeMapID; }
+  bool IsInVehicleMode() const { return State().IsInVehicleMode; }
+  int ActiveMapID() const { return State().ActiveMapID; }
+  ControlMethods SelectedControlMethod() const { return State().SelectedControlMethod; }
+  bool IsRightHandedMode() const { return State().IsRightHandedMode; }
+  bool IsAndroidTVBuild() const { return State().IsAndroidTVBuild; }
+  bool ForceVehicleBrakes() const { return State().ForceVehicleBrakes; }
+  bool HasTrailerBeenBroke() const { return State().HasTrailerBeenBroke; }
+  FPSToolType SelectedTool() const { return Hands.SelectedTool; }
   /// The first tool of type STRETCHER, or none.
-  std::optional<FPSTool> Stretcher() const;
+  std::optional<FPSTool> Stretcher() const { return Hands.Stretcher(); }
 
   /// Stops (time scale 0, muted) or resumes the game; the screens are the callers' business.
   void SetPausedState(bool PauseState);
-  void TogglePausedState() { SetPausedState(!isPaused); }
+  void TogglePausedState() { SetPausedState(!IsPaused()); }
   void SetMutedState(bool MutedState);
   /// Opens the back screen over whatever is up (pausing) or closes it (restoring the pause state
   /// found when it opened).
@@ -128,7 +100,7 @@ class GameManager : public Behaviour {
 
   /// The siren of the active vehicle: off when on, Stinger when off; a vehicle without one gets type
   /// None and the "Vehicle does not have a siren attached!" dialog. Returns whether the siren is on now.
-  /// Does nothing (false) while no vehicle manager is linked.
+  /// Does nothing (false) while the scene has no vehicle manager.
   bool ToggleActiveVehicleSiren();
 
   /// The player asked to leave the game (the back screen's quit button); the frame loop ends the run.
@@ -137,24 +109,30 @@ class GameManager : public Behaviour {
 
   /// Switches between driving (true) and walking (false).
   void SetVehicleMode(bool WantVehicleMode);
+  /// The active vehicle was wrecked: back to driving if walking, then the respawn (FlipVehicle).
   void CarDestroyed();
 
   void SelectToolByType(FPSToolType toolType);
   void UseTool() { OnToolUsed.Invoke(); }
   void UseInteract() { OnInteractUsed.Invoke(); }
 
+  /// Shows the joystick or the tilt controls (unless a controller plays) and hides the control
+  /// question. Does not save.
   void SetControlMethod(ControlMethods InMethod);
+  /// The touch layout of the HUD with the stored control method / the controller layout.
   void SetTouchUIMode();
   void SetControllerUIMode();
-  /// Applies the layout; a user action also writes it to the settings record and saves that record.
+  /// Applies the layout; a user action also writes it to the settings record (saved at the end of the
+  /// frame).
   void SetHandedMode(bool WantRightHandedMode, bool IsUserAction);
-  void ToggleHandedMode() { SetHandedMode(!IsRightHandedMode, true); }
+  void ToggleHandedMode() { SetHandedMode(!IsRightHandedMode(), true); }
 
   /// Makes one map's root the only active one. An ID with no map is refused with a log line.
   void SetMap(int MapID);
   /// Starts the level-entry routine ("EnterGame").
   void EnterGame();
   void CleanupLevel();
+  /// Moves the active vehicle, its trailer and the camera by one offset (metres) keeping their motion.
   void SeamlessTeleport(Vector3 MovementAmount);
   void HandleTuchingPeople();
 
@@ -163,8 +141,9 @@ class GameManager : public Behaviour {
   void SetIngameUnlinkTrailerButtonFlashState(bool IsFlashing);
   void SetIngameRepairTrailerButtonFlashState(bool IsFlashing);
 
-  /// The drag multiplier of rotationSenstivityMode: 0.5, 0.75, 1, 1.5, 2 or 3; 1 for any other value.
-  float GetRotationSensitivity() const;
+  /// The drag multiplier of the shared state's rotationSenstivityMode: 0.5, 0.75, 1, 1.5, 2 or 3; 1 for
+  /// any other value.
+  float GetRotationSensitivity() const { return State().GetRotationSensitivity(); }
   void SetMissionDebugMode(bool debugMode);
   void OpenMoreGamesLink();
   void OpenRateLink();
@@ -181,19 +160,27 @@ class GameManager : public Behaviour {
   void OnApplicationFocus(bool hasFocus) override;
 
  private:
+  GameState& State() const { return GameState::For(GetScene()); }
   Routine StartRoutineSteps();
   Routine LevelEntryRoutine();
+  /// The level entry's last step: the control question, the vehicle selection or the HUD.
+  void ShowFirstIngameScreen();
   void ApplyStoredSettings();
   static void ReleaseTouchControls();
-  static void SetFlashState(UITweener* tween, bool IsFlashing);
+  /// Subscribes to the subsystems' events; once, at start.
+  void ListenToSubsystems();
+  // What the subsystems tell the flow.
+  void PlayNotificationBeep();
+  void RespawnVehicle();
+  void OnVehicleUnlocked(int vehicleId);
+  void OnTrailerTorn(bool firstInRun);
+  void OnControllerActiveChanged(bool isActive);
 
-  bool isPaused = false;
   bool isMuted = false;
   bool isBackscreenOpen = false;
-  bool isInVehicleMode = false;
-  int activeMapID = 0;
   bool peopleHitTriggered = false;
   bool quitRequested = false;
+  EventSubscriptions subscriptions;
 };
 
 }  // namespace sv

@@ -2,12 +2,13 @@
 
 #include "game/ButtonHandler.h"
 #include "game/GameManager.h"
-#include "game/MessagePopupManager.h"
 #include "game/SensitivityBarHandler.h"
 #include "input/InputManager.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/UISprite.h"
 #include "platform/ui/UITexture.h"
+#include "screens/MessagePopupManager.h"
+#include "state/GameState.h"
 
 namespace sv {
 
@@ -34,7 +35,7 @@ void ScreenOptionHighlightHandler::OnEnable() {
 
 void ScreenOptionHighlightHandler::ChangeSelection() {
   const int count = static_cast<int>(Buttons.size());
-  const bool television = GameManager::Instance && GameManager::Instance->IsAndroidTVBuild;
+  const bool television = GameState::For(GetScene()).IsAndroidTVBuild;
   if (television && selectedID >= 0 && selectedID < count) {
     // A tile whose picture has not arrived cannot be shown highlighted; skip to the next entry.
     const ScreenButtons& entry = Buttons[static_cast<size_t>(selectedID)];

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "game/ScreenButtons.h"
-#include "game/ScreenManager.h"
 #include "platform/core/Component.h"
+#include "screens/ScreenManager.h"
 
 namespace sv {
 

@@ -22,8 +22,7 @@ float SensitivityBarHandler::SensitivityToPosition(float sensitivity) {
 void SensitivityBarHandler::SaveSensitivity() {
   SaveDataManager* save = SaveDataManager::Instance;
   if (!save || !GameManager::Instance) return;
-  save->PlayerSettings.RotationSensitivity = GameManager::Instance->RotationSensitivity;
-  save->SaveSingle(SaveDataManager::SaveDataTypes::SavedData_Settings);
+  save->SetRotationSensitivity(GameManager::Instance->RotationSensitivity);
 }
 
 void SensitivityBarHandler::Awake() {

@@ -19,7 +19,7 @@ class SensitivityBarHandler : public Behaviour {
   static float PositionToSensitivity(float position);
   /// Sensitivity (clamped to 10..100) → slider position 0..1.
   static float SensitivityToPosition(float sensitivity);
-  /// Copies the game manager's sensitivity into the settings record and saves that record.
+  /// Copies the game manager's sensitivity into the settings record (saved as the frame ends).
   static void SaveSensitivity();
 
   /// Moves the sensitivity by 0.25 × Delta (kept within 10..100) and the slider with it; returns the

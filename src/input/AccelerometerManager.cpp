@@ -5,6 +5,8 @@
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
+#include "screens/ScreenManager.h"
+#include "state/GameState.h"
 
 namespace sv {
 
@@ -35,11 +37,17 @@ void AccelerometerManager::SetCalibrationAngle() {
   calibrationMatrix = Matrix4x4::Rotate(pose).Inverse();
 }
 
+bool AccelerometerManager::WantsTiltSteering() const {
+  const GameState& state = GameState::For(GetScene());
+  return state.SelectedControlMethod == ControlMethods::Tilt && state.IsInVehicleMode &&
+         ScreenManager::Instance && ScreenManager::Instance->IsIngame();
+}
+
 void AccelerometerManager::Update() {
-  if (!WantsTiltSteering || !WantsTiltSteering()) return;
+  if (!WantsTiltSteering()) return;
   InputManager* input = InputManager::Instance;
   if (!input || input->IsControllerActive()) return;
-  input->SetAxis("Horizontal_TouchInput", GetAngle(false).x);
+  input->SetAxis(NamedAxis::Horizontal_TouchInput, GetAngle(false).x);
 }
 
 }  // namespace sv

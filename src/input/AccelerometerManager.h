@@ -1,9 +1,8 @@
 #pragma once
 // Tilt steering: the device acceleration, smoothed, turned by the pose held at the last calibration so
-// that pose reads as neutral. While the game wants tilt steering, the calibrated x component is written
-// to "Horizontal_TouchInput" every frame, so tilting steers exactly as the on-screen joystick does.
-
-#include <functional>
+// that pose reads as neutral. While tilt is the chosen control method, the player drives and the in-game
+// HUD is in front (and no game controller is in use), the calibrated x component is written to
+// "Horizontal_TouchInput" every frame, so tilting steers exactly as the on-screen joystick does.
 
 #include "platform/core/Component.h"
 #include "platform/math/Matrix4x4.h"
@@ -20,11 +19,6 @@ class AccelerometerManager : public Behaviour {
   /// LerpSpeed × dt (clamped to 1).
   float LerpSpeed = 20.0f;
 
-  /// Asked every frame: tilt is the chosen control method, the player drives and the in-game HUD is in
-  /// front. Empty means never. (A game controller in use always stops tilt steering; that is checked
-  /// here.)
-  std::function<bool()> WantsTiltSteering;
-
   /// The smoothed device acceleration in units of gravity (device axes).
   Vector3 RawSmoothedAngle() const { return rawSmoothedAngle; }
 
@@ -40,6 +34,8 @@ class AccelerometerManager : public Behaviour {
   void Update() override;
 
  private:
+  bool WantsTiltSteering() const;
+
   Vector3 rawSmoothedAngle;
   Matrix4x4 calibrationMatrix = Matrix4x4::Zero();
 };

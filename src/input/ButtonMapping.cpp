@@ -51,6 +51,23 @@ std::vector<MappedKey>& ButtonMapping::KeysOf(ButtonMapColumn column) { return K
 const std::vector<MappedKey>& ButtonMapping::KeysOf(ButtonMapColumn column) const {
   return KeysField(*this, column);
 }
+bool ButtonMapping::Resolve() {
+  Id = ControlIdFromName(RefName);
+  bool known = true;
+  for (int c = 0; c < kButtonMapColumnCount; ++c) {
+    std::vector<NamedAxis>& ids = axisIds[static_cast<size_t>(c)];
+    ids.clear();
+    for (const std::string& name : AxesOf(static_cast<ButtonMapColumn>(c))) {
+      const std::optional<NamedAxis> axis = NamedAxisFromName(name);
+      if (axis)
+        ids.push_back(*axis);
+      else
+        known = false;
+    }
+  }
+  return known;
+}
+
 std::vector<std::string>& ButtonMapping::AxesOf(ButtonMapColumn column) { return AxesField(*this, column); }
 const std::vector<std::string>& ButtonMapping::AxesOf(ButtonMapColumn column) const {
   return AxesField(*this, column);

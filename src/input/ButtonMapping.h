@@ -1,10 +1,15 @@
 #pragma once
-// One logical control of the button table: which keys or axes to read for it on each device family.
+// One logical control of the button table: which keys or axes to read for it on each device family. The
+// names it holds are resolved to ids once (Resolve), and the input manager reads the ids.
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "input/ControlId.h"
 #include "platform/input/KeyCode.h"
+#include "platform/input/NamedAxis.h"
 #include "platform/input/PadControls.h"
 
 namespace sv {
@@ -64,6 +69,19 @@ struct ButtonMapping {
   const std::vector<MappedKey>& KeysOf(ButtonMapColumn column) const;
   std::vector<std::string>& AxesOf(ButtonMapColumn column);
   const std::vector<std::string>& AxesOf(ButtonMapColumn column) const;
+
+  /// The control RefName names, when it is one the game reads; set by Resolve.
+  std::optional<ControlId> Id;
+  /// Each column's axes as ids, in AxesOf's order; set by Resolve.
+  const std::vector<NamedAxis>& AxisIdsOf(ButtonMapColumn column) const {
+    return axisIds[static_cast<size_t>(column)];
+  }
+  /// Resolves RefName and the axis names to ids. An axis name that is no named axis is left out;
+  /// returns false when there was one. Call after changing RefName or the axes.
+  bool Resolve();
+
+ private:
+  std::array<std::vector<NamedAxis>, kButtonMapColumnCount> axisIds;
 };
 
 }  // namespace sv

@@ -9,6 +9,10 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputDevice.h"
 #include "platform/math/Mathf.h"
+#include "platform/services/DeviceServices.h"
+#include "screens/MessagePopupManager.h"
+#include "screens/ScreenManager.h"
+#include "state/GameState.h"
 
 namespace sv {
 
@@ -16,11 +20,7 @@ InputManager* InputManager::Instance = nullptr;
 
 namespace {
 
-constexpr std::string_view kVerticalExtra = "Vertical_Extra";
-constexpr std::string_view kHorizontalExtra = "Horizontal_Extra";
-constexpr std::string_view kVerticalTouch = "Vertical_TouchInput";
-constexpr std::string_view kHorizontalTouch = "Horizontal_TouchInput";
-constexpr std::string_view kLeanTouch = "Lean_TouchInput";
+using C = ControlId;
 
 bool IsZero(float v) { return Mathf::Approximately(v, 0.0f); }
 
@@ -53,24 +53,11 @@ float PairValue(float negative, float positive) {
 }  // namespace
 
 const std::vector<std::string_view>& InputManager::ControlNames() {
-  static const std::vector<std::string_view> names = {"btn_start",
-                                                      "btn_select",
-                                                      "btn_top",
-                                                      "btn_right",
-                                                      "btn_bottom",
-                                                      "btn_left",
-                                                      "left_bumper",
-                                                      "right_bumper",
-                                                      "left_trigger",
-                                                      "right_trigger",
-                                                      "dpad_up",
-                                                      "dpad_down",
-                                                      "dpad_left",
-                                                      "dpad_right",
-                                                      "left_analog_horizontal",
-                                                      "left_analog_vertical",
-                                                      "right_analog_horizontal",
-                                                      "right_analog_vertical"};
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> all;
+    for (int i = 0; i < kControlCount; ++i) all.push_back(ControlName(static_cast<ControlId>(i)));
+    return all;
+  }();
   return names;
 }
 
@@ -88,6 +75,7 @@ void InputManager::Update() {
   InputDevice& device = Device();
   if (device.GetKeyDown(KeyCode::H)) ShowKeyboardControlHelpPopup();
   controllerInputCache.clear();
+  controlCache.fill(std::nullopt);
   DetectControllers();
   CheckTelevisionWarning(device.GetJoystickNames().empty());
   SwitchMode();
@@ -122,7 +110,7 @@ void InputManager::DetectControllers() {
 
 void InputManager::CheckTelevisionWarning(bool noDevices) {
   if (!noDevices || hasGaveControllerWarning) return;
-  if (!links.IsAndroidTVBuild || !links.IsAndroidTVBuild()) return;
+  if (!GameState::For(GetScene()).IsAndroidTVBuild) return;
   hasGaveControllerWarning = true;
   ShowPopup(
       "No Input Device Connected!",
@@ -131,11 +119,7 @@ void InputManager::CheckTelevisionWarning(bool noDevices) {
   const std::string text =
       "Logged " + std::to_string(Mathf::RoundToInt(static_cast<float>(Time::RealtimeSinceStartup()))) +
       " seconds after app start!";
-  if (links.ReportAnalyticsEvent) {
-    links.ReportAnalyticsEvent("TV Build No Input Devices", text);
-  } else {
-    Log::Info("analytics: TV Build No Input Devices: " + text);
-  }
+  Analytics::Event("TV Build No Input Devices", {{"text", text}});
 }
 
 void InputManager::SwitchMode() {
@@ -166,22 +150,26 @@ void InputManager::SetControllerActiveState(bool IsActive) {
   isControllerActive = IsActive;
   if (IsActive) {
     ShowToast("Now using " + mainController.RefName + " for game input!");
-    if (links.SetControllerUIMode) links.SetControllerUIMode();
-    if (links.IsControlSelectShowing && links.IsControlSelectShowing() && links.ShowIngameScreen)
-      links.ShowIngameScreen();
+    ControllerActiveChanged.Invoke(true);
+    // The pad answers an open control question.
+    ScreenManager* screens = ScreenManager::Instance;
+    if (screens && screens->IsScreenActive(ScreenManager::ScreenType::ControlSelect))
+      screens->SetScreen(ScreenManager::ScreenType::Ingame, true);
     return;
   }
   ShowToast(isControllerAvailable ? "Now using touch for game input!"
                                   : "Controller disconnected! Now using touch for game input!");
-  if (links.SetTouchUIMode) links.SetTouchUIMode();
+  ControllerActiveChanged.Invoke(false);
 }
 
 bool InputManager::IsControllerInUse() {
-  if (links.IsAndroidTVBuild && links.IsAndroidTVBuild()) return true;
+  if (GameState::For(GetScene()).IsAndroidTVBuild) return true;
   for (const ButtonMapping& mapping : ButtonMap) {
+    // The triggers rest at a value of their own, and start and select are not for driving.
     const std::string_view name = mapping.RefName;
     if (Contains(name, "trigger") || name == "btn_select" || name == "btn_start") continue;
-    if (!IsZero(GetControllerInputValue(name))) return true;
+    const float value = mapping.Id ? GetControllerInputValue(*mapping.Id) : GetControllerInputValue(name);
+    if (!IsZero(value)) return true;
   }
   return false;
 }
@@ -220,6 +208,12 @@ const ButtonMapping* InputManager::FindMapping(std::string_view name) const {
   return nullptr;
 }
 
+const ButtonMapping* InputManager::FindMapping(ControlId id) const {
+  for (const ButtonMapping& mapping : ButtonMap)
+    if (mapping.Id == id) return &mapping;
+  return nullptr;
+}
+
 std::vector<MappedKey> InputManager::GetButtonKeyNames(std::string_view ButtonName) const {
   const ButtonMapping* mapping = FindMapping(ButtonName);
   return mapping ? mapping->KeysOf(ActiveColumn()) : std::vector<MappedKey>{};
@@ -236,34 +230,44 @@ InputManager::InputType InputManager::GetButtonInputType(std::string_view Button
 }
 
 float InputManager::GetControllerInputValue(std::string_view ButtonName) {
+  if (const std::optional<ControlId> id = ControlIdFromName(ButtonName)) return GetControllerInputValue(*id);
   if (auto it = controllerInputCache.find(ButtonName); it != controllerInputCache.end()) return it->second;
-  float value = 0.0f;
-  if (const ButtonMapping* mapping = FindMapping(ButtonName)) {
-    const ButtonMapColumn column = ActiveColumn();
-    InputDevice& device = Device();
-    float best = -std::numeric_limits<float>::infinity();
-    bool any = false;
-    if (mapping->TypeOf(column) == InputType::Key) {
-      for (const MappedKey& key : mapping->KeysOf(column)) {
-        const bool held =
-            key.IsPadButton ? device.GetButton(PadButtonName(key.Button)) : device.GetKey(key.Key);
-        best = std::max(best, held ? 1.0f : 0.0f);
-        any = true;
-      }
-    } else {
-      for (const std::string& axis : mapping->AxesOf(column)) {
-        best = std::max(best, GetAxis(axis));
-        any = true;
-      }
-    }
-    value = any ? best : 0.0f;
-  }
+  const ButtonMapping* mapping = FindMapping(ButtonName);
+  const float value = mapping ? ReadMapping(*mapping) : 0.0f;
   controllerInputCache.emplace(std::string(ButtonName), value);
   return value;
 }
 
-float InputManager::TouchExtraPart(MovementType Type, std::string_view extraAxis,
-                                   std::string_view touchAxis) const {
+float InputManager::GetControllerInputValue(ControlId id) {
+  std::optional<float>& cached = controlCache[static_cast<size_t>(id)];
+  if (!cached) {
+    const ButtonMapping* mapping = FindMapping(id);
+    cached = mapping ? ReadMapping(*mapping) : 0.0f;
+  }
+  return *cached;
+}
+
+float InputManager::ReadMapping(const ButtonMapping& mapping) const {
+  const ButtonMapColumn column = ActiveColumn();
+  const InputDevice& device = Device();
+  float best = -std::numeric_limits<float>::infinity();
+  bool any = false;
+  if (mapping.TypeOf(column) == InputType::Key) {
+    for (const MappedKey& key : mapping.KeysOf(column)) {
+      const bool held = key.IsPadButton ? device.GetButton(key.Button) : device.GetKey(key.Key);
+      best = std::max(best, held ? 1.0f : 0.0f);
+      any = true;
+    }
+  } else {
+    for (NamedAxis axis : mapping.AxisIdsOf(column)) {
+      best = std::max(best, GetAxis(axis));
+      any = true;
+    }
+  }
+  return any ? best : 0.0f;
+}
+
+float InputManager::TouchExtraPart(MovementType Type, NamedAxis extraAxis, NamedAxis touchAxis) const {
   switch (Type) {
     case MovementType::Rotation: return GetAxis(extraAxis);
     case MovementType::Movement: return GetAxis(touchAxis);
@@ -277,13 +281,13 @@ float InputManager::GetAcceleration(MovementType Type) {
   float backward = 0.0f;
   if (Type != MovementType::Rotation) {
     forward =
-        Mathf::Clamp01(std::max({GetControllerInputValue("right_trigger"),
-                                 GetControllerInputValue("btn_bottom"), GetControllerInputValue("dpad_up")}));
+        Mathf::Clamp01(std::max({GetControllerInputValue(C::RightTrigger),
+                                 GetControllerInputValue(C::BtnBottom), GetControllerInputValue(C::DpadUp)}));
     backward =
-        Mathf::Clamp01(std::max({GetControllerInputValue("left_trigger"), GetControllerInputValue("btn_left"),
-                                 GetControllerInputValue("dpad_down")}));
+        Mathf::Clamp01(std::max({GetControllerInputValue(C::LeftTrigger), GetControllerInputValue(C::BtnLeft),
+                                 GetControllerInputValue(C::DpadDown)}));
   }
-  const float t = TouchExtraPart(Type, kVerticalExtra, kVerticalTouch);
+  const float t = TouchExtraPart(Type, NamedAxis::Vertical_Extra, NamedAxis::Vertical_TouchInput);
   VerticalInputValue = t;
   if (BlockAcceleration) {
     BlockAcceleration = false;
@@ -295,33 +299,33 @@ float InputManager::GetAcceleration(MovementType Type) {
 float InputManager::GetHorizontalTurn(MovementType Type) {
   float c = 0.0f;
   if (Type != MovementType::Rotation) {
-    c = GetControllerInputValue("left_analog_horizontal");
-    const float l = GetControllerInputValue("dpad_left");
-    const float r = GetControllerInputValue("dpad_right");
+    c = GetControllerInputValue(C::LeftAnalogHorizontal);
+    const float l = GetControllerInputValue(C::DpadLeft);
+    const float r = GetControllerInputValue(C::DpadRight);
     c += PairValue(l, r);
   }
-  const float t = TouchExtraPart(Type, kHorizontalExtra, kHorizontalTouch);
+  const float t = TouchExtraPart(Type, NamedAxis::Horizontal_Extra, NamedAxis::Horizontal_TouchInput);
   HorizontalInputValue = t;
   return !IsZero(t) ? t : c;
 }
 
 float InputManager::GetWheelie() {
-  const float t = GetAxis(kLeanTouch);
-  return !IsZero(t) ? t : GetControllerInputValue("left_analog_vertical");
+  const float t = GetAxis(NamedAxis::Lean_TouchInput);
+  return !IsZero(t) ? t : GetControllerInputValue(C::LeftAnalogVertical);
 }
 
-float InputManager::GetHandbrake() { return GetControllerInputValue("left_bumper"); }
+float InputManager::GetHandbrake() { return GetControllerInputValue(C::LeftBumper); }
 
-float InputManager::GetNitro() { return GetControllerInputValue("right_bumper"); }
+float InputManager::GetNitro() { return GetControllerInputValue(C::RightBumper); }
 
 float InputManager::GetMenuNavigation() {
-  float n = PairValue(GetControllerInputValue("dpad_left"), GetControllerInputValue("dpad_right"));
-  n += PairValue(GetControllerInputValue("dpad_up"), GetControllerInputValue("dpad_down"));
-  const float stickVertical = GetControllerInputValue("left_analog_vertical");
+  float n = PairValue(GetControllerInputValue(C::DpadLeft), GetControllerInputValue(C::DpadRight));
+  n += PairValue(GetControllerInputValue(C::DpadUp), GetControllerInputValue(C::DpadDown));
+  const float stickVertical = GetControllerInputValue(C::LeftAnalogVertical);
   if (!IsZero(stickVertical)) {
     n += stickVertical;
   } else {
-    const float stickHorizontal = GetControllerInputValue("left_analog_horizontal");
+    const float stickHorizontal = GetControllerInputValue(C::LeftAnalogHorizontal);
     if (!IsZero(stickHorizontal)) n += stickHorizontal;
   }
   n = Mathf::Clamp(n, -1.0f, 1.0f);
@@ -332,20 +336,24 @@ float InputManager::GetMenuNavigation() {
 
 bool InputManager::GetMenuConfirm() {
   // The desktop's Enter keys stand in for the remote's centre key, which has no key code of its own here.
-  const bool pressed = Pressed("btn_start") || Pressed("btn_bottom") || GetKey(KeyCode::Return) ||
+  const bool pressed = Pressed(C::BtnStart) || Pressed(C::BtnBottom) || GetKey(KeyCode::Return) ||
                        GetKey(KeyCode::KeypadEnter);
   return Edge(pressed, lastMenuConfirm);
 }
 
-bool InputManager::GetBackscreenKey() { return Edge(Pressed("btn_select"), lastBackscreenKey); }
-bool InputManager::GetTopButton() { return Edge(Pressed("btn_top"), lastTopButton); }
-bool InputManager::GetRightButton() { return Edge(Pressed("btn_right"), lastRightButton); }
-bool InputManager::GetBottomButton() { return Edge(Pressed("btn_bottom"), lastBottomButton); }
-bool InputManager::GetLeftButton() { return Edge(Pressed("btn_left"), lastLeftButton); }
-bool InputManager::GetLeftBumperButton() { return Edge(Pressed("left_bumper"), lastLeftBumperButton); }
-bool InputManager::GetRightBumperButton() { return Edge(Pressed("right_bumper"), lastRightBumperButton); }
+bool InputManager::GetBackscreenKey() { return Edge(Pressed(C::BtnSelect), lastBackscreenKey); }
+bool InputManager::GetTopButton() { return Edge(Pressed(C::BtnTop), lastTopButton); }
+bool InputManager::GetRightButton() { return Edge(Pressed(C::BtnRight), lastRightButton); }
+bool InputManager::GetBottomButton() { return Edge(Pressed(C::BtnBottom), lastBottomButton); }
+bool InputManager::GetLeftButton() { return Edge(Pressed(C::BtnLeft), lastLeftButton); }
+bool InputManager::GetLeftBumperButton() { return Edge(Pressed(C::LeftBumper), lastLeftBumperButton); }
+bool InputManager::GetRightBumperButton() { return Edge(Pressed(C::RightBumper), lastRightBumperButton); }
 
 void InputManager::SetAxis(std::string_view AxisName, float Value) {
+  if (const std::optional<NamedAxis> axis = NamedAxisFromName(AxisName)) {
+    SetAxis(*axis, Value);
+    return;
+  }
   for (InputData& data : InputExtra) {
     if (data.InputName == AxisName) {
       data.Value = Value;
@@ -355,17 +363,53 @@ void InputManager::SetAxis(std::string_view AxisName, float Value) {
   InputExtra.push_back({std::string(AxisName), Value});
 }
 
+void InputManager::SetAxis(NamedAxis Axis, float Value) {
+  if (InputData* data = ExtraOf(Axis)) {
+    data->Value = Value;
+    return;
+  }
+  InputExtra.push_back({std::string(NamedAxisName(Axis)), Value});
+  extraSlots[static_cast<size_t>(Axis)] = static_cast<int>(InputExtra.size()) - 1;
+}
+
+InputData* InputManager::ExtraOf(NamedAxis axis) const {
+  // The list may have grown by other names (or been authored): the slots are found again then.
+  if (extraSlotsFor != InputExtra.size()) {
+    extraSlots.fill(-1);
+    for (size_t i = 0; i < InputExtra.size(); ++i)
+      if (const std::optional<NamedAxis> named = NamedAxisFromName(InputExtra[i].InputName))
+        if (extraSlots[static_cast<size_t>(*named)] < 0)
+          extraSlots[static_cast<size_t>(*named)] = static_cast<int>(i);
+    extraSlotsFor = InputExtra.size();
+  }
+  const int slot = extraSlots[static_cast<size_t>(axis)];
+  return slot >= 0 ? const_cast<InputData*>(&InputExtra[static_cast<size_t>(slot)]) : nullptr;
+}
+
 float InputManager::GetExtraAxisVal(std::string_view AxisName) const {
+  if (const std::optional<NamedAxis> axis = NamedAxisFromName(AxisName)) return GetExtraAxisVal(*axis);
   for (const InputData& data : InputExtra)
     if (data.InputName == AxisName) return data.Value;
   return 0.0f;
 }
 
+float InputManager::GetExtraAxisVal(NamedAxis Axis) const {
+  const InputData* data = ExtraOf(Axis);
+  return data ? data->Value : 0.0f;
+}
+
 float InputManager::GetAxis(std::string_view AxisName) const {
+  if (const std::optional<NamedAxis> axis = NamedAxisFromName(AxisName)) return GetAxis(*axis);
   return Mathf::Clamp(Device().GetAxis(AxisName) + GetExtraAxisVal(AxisName), -1.0f, 1.0f);
 }
 
+float InputManager::GetAxis(NamedAxis Axis) const {
+  return Mathf::Clamp(Device().GetAxis(Axis) + GetExtraAxisVal(Axis), -1.0f, 1.0f);
+}
+
 float InputManager::GetAxisRaw(std::string_view AxisName) const {
+  if (const std::optional<NamedAxis> axis = NamedAxisFromName(AxisName))
+    return Mathf::Clamp(Device().GetAxisRaw(*axis) + GetExtraAxisVal(*axis), -1.0f, 1.0f);
   return Mathf::Clamp(Device().GetAxisRaw(AxisName) + GetExtraAxisVal(AxisName), -1.0f, 1.0f);
 }
 
@@ -381,20 +425,15 @@ std::vector<std::string> InputManager::GetConnectedJoystickNames() const {
 
 void InputManager::ShowKeyboardControlHelpPopup() { ShowPopup(kKeyboardHelpTitle, kKeyboardHelpBody); }
 
+// Without a dialog in the scene (a headless tool, a test) the player's message still reaches the log.
 void InputManager::ShowPopup(std::string_view title, std::string_view body) {
-  if (links.ShowMessagePopup) {
-    links.ShowMessagePopup(title, body);
+  if (MessagePopupManager* popups = MessagePopupManager::Instance) {
+    popups->ShowMessage(title, body);
     return;
   }
   Log::Info("input: popup: " + std::string(title) + ": " + std::string(body));
 }
 
-void InputManager::ShowToast(std::string_view text) {
-  if (links.ShowSystemToast) {
-    links.ShowSystemToast(text);
-    return;
-  }
-  Log::Info("input: toast: " + std::string(text));
-}
+void InputManager::ShowToast(std::string_view text) { SystemToast::Show(text); }
 
 }  // namespace sv

@@ -2,25 +2,28 @@
 // The one place the game asks for player input. It merges the on-screen touch controls (virtual axes
 // written with SetAxis), the platform's named axes (keyboard and remote keys), and game controllers found
 // by their reported names, through the button table. Once per frame it detects controllers, decides
-// between controller and touch play, switches the HUD and tells the player.
+// between controller and touch play, tells the player and raises ControllerActiveChanged for the HUD.
 //
 // Reads only the installed platform input device (Input::Current()). Values of mapped controls are cached
 // from their first read in a frame until the next per-frame step, and the pressed-once queries keep one
 // flag each, so the first caller in the frame of a press sees it and later callers do not.
 
-#include <functional>
+#include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "input/ButtonMapping.h"
+#include "input/ControlId.h"
 #include "input/ControllerData.h"
 #include "input/InputData.h"
-#include "input/InputManagerLinks.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/input/KeyCode.h"
+#include "platform/input/NamedAxis.h"
 
 namespace sv {
 
@@ -64,8 +67,9 @@ class InputManager : public Behaviour {
   static constexpr int kExecutionOrder = -1000;
   int ExecutionOrder() const override { return kExecutionOrder; }
 
-  /// Installs the ways to reach the game flow and the player (see InputManagerLinks).
-  void SetLinks(InputManagerLinks value) { links = std::move(value); }
+  /// Play switched to a game controller (true) or back to touch (false); raised after the toast, before
+  /// an open control question gives way to the in-game screen. The flow lays the HUD out for it.
+  Event<bool> ControllerActiveChanged;
 
   bool IsControllerAvailable() const { return isControllerAvailable; }
   bool IsControllerActive() const { return isControllerActive; }
@@ -77,8 +81,10 @@ class InputManager : public Behaviour {
   }
   float LastMenuNavigation() const { return lastMenuNavigation; }
 
-  /// The value of one mapped control this frame (0 for a name without an entry). Keys read 1 or 0;
-  /// axes read −1..1; several sources give the largest value (signed).
+  /// The value of one mapped control this frame (0 for a control without an entry). Keys read 1 or 0;
+  /// axes read −1..1; several sources give the largest value (signed). The game's own queries go by id;
+  /// a name of the table is resolved to its id first.
+  float GetControllerInputValue(ControlId id);
   float GetControllerInputValue(std::string_view ButtonName);
 
   /// Forward input −1..1 (negative is backward).
@@ -102,10 +108,13 @@ class InputManager : public Behaviour {
   bool GetRightBumperButton();
 
   /// Writes a virtual axis (added to the platform axis of that name when read).
+  void SetAxis(NamedAxis Axis, float Value);
   void SetAxis(std::string_view AxisName, float Value);
   /// The virtual value alone, 0 when never written.
+  float GetExtraAxisVal(NamedAxis Axis) const;
   float GetExtraAxisVal(std::string_view AxisName) const;
   /// Platform axis (smoothed / raw) plus the virtual value, clamped to −1..1.
+  float GetAxis(NamedAxis Axis) const;
   float GetAxis(std::string_view AxisName) const;
   float GetAxisRaw(std::string_view AxisName) const;
 
@@ -118,7 +127,7 @@ class InputManager : public Behaviour {
   /// Rebuilds ConnectedControllers from the platform's names; MainController is chosen by the next
   /// per-frame pass.
   void RefreshControllers();
-  /// Switches between controller play (true) and touch play, with the HUD and a toast.
+  /// Switches between controller play (true) and touch play, with a toast and ControllerActiveChanged.
   void SetControllerActiveState(bool IsActive);
   /// True on the television build; otherwise when a non-trigger control other than start and select
   /// reads non-zero this frame.
@@ -143,21 +152,29 @@ class InputManager : public Behaviour {
  private:
   static InputDevice& Device();
   const ButtonMapping* FindMapping(std::string_view name) const;
-  bool Pressed(std::string_view name) { return GetControllerInputValue(name) > 0.0f; }
-  float TouchExtraPart(MovementType Type, std::string_view extraAxis, std::string_view touchAxis) const;
+  const ButtonMapping* FindMapping(ControlId id) const;
+  float ReadMapping(const ButtonMapping& mapping) const;
+  bool Pressed(ControlId id) { return GetControllerInputValue(id) > 0.0f; }
+  float TouchExtraPart(MovementType Type, NamedAxis extraAxis, NamedAxis touchAxis) const;
+  /// The InputExtra entry of a named axis, or null.
+  InputData* ExtraOf(NamedAxis axis) const;
   void DetectControllers();
   void CheckTelevisionWarning(bool noDevices);
   void SwitchMode();
   void ShowPopup(std::string_view title, std::string_view body);
   void ShowToast(std::string_view text);
 
-  InputManagerLinks links;
   bool isControllerAvailable = false;
   bool isControllerActive = false;
   ControllerData mainController;
   std::vector<ControllerData> connectedControllers;
   bool hasGaveControllerWarning = false;
   std::map<std::string, float, std::less<>> controllerInputCache;
+  /// This frame's value of each control, once read.
+  std::array<std::optional<float>, kControlCount> controlCache{};
+  /// Where each named axis stands in InputExtra (−1: not written), as of InputExtra's size then.
+  mutable std::array<int, kNamedAxisCount> extraSlots{};
+  mutable size_t extraSlotsFor = static_cast<size_t>(-1);
   float lastMenuNavigation = 0.0f;
   bool lastMenuConfirm = false;
   bool lastBackscreenKey = false;

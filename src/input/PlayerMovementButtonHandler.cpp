@@ -1,21 +1,19 @@
 #include "input/PlayerMovementButtonHandler.h"
 
-#include "input/InputManager.h"
+#include <iterator>
 
 namespace sv {
 
-void PlayerMovementButtonHandler::OnPress(bool down) {
-  InputManager* input = InputManager::Instance;
-  isHeld = down;
-  if (!input) return;
-  const bool vertical = ButtonType == Type::MoveForward || ButtonType == Type::MoveBackward;
-  const bool positive = ButtonType == Type::MoveForward || ButtonType == Type::MoveRight;
-  input->SetAxis(vertical ? "Vertical_TouchInput" : "Horizontal_TouchInput",
-                 down ? (positive ? 1.0f : -1.0f) : 0.0f);
-}
-
-void PlayerMovementButtonHandler::OnDisable() {
-  if (isHeld) OnPress(false);
+AxisButtonHandler::Binding PlayerMovementButtonHandler::Bound() const {
+  // By Type: forward and back on the vertical axis, the sides on the horizontal one.
+  static constexpr Binding Table[] = {
+      {NamedAxis::Vertical_TouchInput, 1.0f},
+      {NamedAxis::Vertical_TouchInput, -1.0f},
+      {NamedAxis::Horizontal_TouchInput, -1.0f},
+      {NamedAxis::Horizontal_TouchInput, 1.0f},
+  };
+  const auto i = static_cast<size_t>(ButtonType);
+  return i < std::size(Table) ? Table[i] : Binding{NamedAxis::Vertical_TouchInput, 0.0f};
 }
 
 }  // namespace sv

@@ -1,12 +1,11 @@
 #pragma once
-// A walking button of the on-foot HUD: held writes ±1 to its virtual axis, released writes 0.
+// A walking button of the on-foot HUD.
 
-#include "platform/core/Component.h"
-#include "platform/ui/IPointerHandler.h"
+#include "input/AxisButtonHandler.h"
 
 namespace sv {
 
-class PlayerMovementButtonHandler : public Behaviour, public IPointerHandler {
+class PlayerMovementButtonHandler : public AxisButtonHandler {
  public:
   enum class Type : int {
     MoveForward = 0,
@@ -17,14 +16,8 @@ class PlayerMovementButtonHandler : public Behaviour, public IPointerHandler {
 
   Type ButtonType = Type::MoveForward;
 
-  void OnPress(bool down) override;
-
  protected:
-  /// Hidden while held, the button never hears the lift: its axis is released then.
-  void OnDisable() override;
-
- private:
-  bool isHeld = false;
+  Binding Bound() const override;
 };
 
 }  // namespace sv

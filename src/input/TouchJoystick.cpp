@@ -59,8 +59,8 @@ void TouchJoystick::SetPosition(Vector2 Position, bool isPercentage) {
   percentMovement = MoveDistance != 0.0f ? Vector2(p.x / MoveDistance, p.y / MoveDistance) : Vector2();
   if (UISprite* sprite = knob.Get()) sprite->GetTransform().SetLocalPosition(Vector3(p.x, p.y, 0.0f));
   if (InputManager* input = InputManager::Instance) {
-    input->SetAxis("Horizontal_TouchInput", percentMovement.x);
-    input->SetAxis("Vertical_TouchInput", percentMovement.y);
+    input->SetAxis(NamedAxis::Horizontal_TouchInput, percentMovement.x);
+    input->SetAxis(NamedAxis::Vertical_TouchInput, percentMovement.y);
   }
 }
 

@@ -1,34 +1,18 @@
 #include "input/VehicleAccelButtonHandler.h"
 
-#include "input/InputManager.h"
+#include <iterator>
 
 namespace sv {
 
-void VehicleAccelButtonHandler::OnPress(bool down) {
-  InputManager* input = InputManager::Instance;
-  isHeld = down;
-  if (!input) return;
-  const char* axis = "Vertical_TouchInput";
-  float value = 1.0f;
-  switch (ButtonType) {
-    case Type::Accelerator: break;
-    case Type::Break: value = -1.0f; break;
-    case Type::RightTurn: axis = "Horizontal_TouchInput"; break;
-    case Type::LeftTurn:
-      axis = "Horizontal_TouchInput";
-      value = -1.0f;
-      break;
-    case Type::LeanBackward: axis = "Lean_TouchInput"; break;
-    case Type::LeanForward:
-      axis = "Lean_TouchInput";
-      value = -1.0f;
-      break;
-  }
-  input->SetAxis(axis, down ? value : 0.0f);
-}
-
-void VehicleAccelButtonHandler::OnDisable() {
-  if (isHeld) OnPress(false);
+AxisButtonHandler::Binding VehicleAccelButtonHandler::Bound() const {
+  // By Type: the pedals on the vertical axis, steering on the horizontal one, leaning on its own.
+  static constexpr Binding Table[] = {
+      {NamedAxis::Vertical_TouchInput, 1.0f},    {NamedAxis::Vertical_TouchInput, -1.0f},
+      {NamedAxis::Horizontal_TouchInput, -1.0f}, {NamedAxis::Horizontal_TouchInput, 1.0f},
+      {NamedAxis::Lean_TouchInput, -1.0f},       {NamedAxis::Lean_TouchInput, 1.0f},
+  };
+  const auto i = static_cast<size_t>(ButtonType);
+  return i < std::size(Table) ? Table[i] : Binding{NamedAxis::Vertical_TouchInput, 0.0f};
 }
 
 }  // namespace sv

@@ -1,13 +1,11 @@
 #pragma once
-// A pedal, steering or lean button of the driving HUD: held writes ±1 to its virtual axis, released
-// writes 0 (even when another button on the same axis is still held).
+// A pedal, steering or lean button of the driving HUD.
 
-#include "platform/core/Component.h"
-#include "platform/ui/IPointerHandler.h"
+#include "input/AxisButtonHandler.h"
 
 namespace sv {
 
-class VehicleAccelButtonHandler : public Behaviour, public IPointerHandler {
+class VehicleAccelButtonHandler : public AxisButtonHandler {
  public:
   enum class Type : int {
     Accelerator = 0,
@@ -20,14 +18,8 @@ class VehicleAccelButtonHandler : public Behaviour, public IPointerHandler {
 
   Type ButtonType = Type::Accelerator;
 
-  void OnPress(bool down) override;
-
  protected:
-  /// Hidden while held, the button never hears the lift: its axis is released then.
-  void OnDisable() override;
-
- private:
-  bool isHeld = false;
+  Binding Bound() const override;
 };
 
 }  // namespace sv

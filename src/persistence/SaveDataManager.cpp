@@ -16,7 +16,78 @@ void SaveDataManager::Awake() {
 void SaveDataManager::Start() { LoadData(); }
 
 void SaveDataManager::OnDestroy() {
+  SaveChanged();
   if (Instance == this) Instance = nullptr;
+}
+
+// ---- changing the records ----------------------------------------------------------------------
+
+void SaveDataManager::SetControlMethod(ControlMethods method) {
+  PlayerSettings.ControlMethod = method;
+  MarkChanged(SaveDataTypes::SavedData_Settings);
+}
+
+void SaveDataManager::SetIsRightHanded(bool rightHanded) {
+  PlayerSettings.IsRightHanded = rightHanded;
+  MarkChanged(SaveDataTypes::SavedData_Settings);
+}
+
+void SaveDataManager::SetRotationSensitivity(float sensitivity) {
+  PlayerSettings.RotationSensitivity = sensitivity;
+  MarkChanged(SaveDataTypes::SavedData_Settings);
+}
+
+void SaveDataManager::SetHeartrateSoundEnabled(bool enabled) {
+  PlayerSettings.HeartrateSoundEnabled = enabled;
+}
+
+void SaveDataManager::SetHasSelectedControls(bool selected) {
+  PlayerAnalytics.HasSelectedControls = selected;
+  MarkChanged(SaveDataTypes::SavedData_Analytics);
+}
+
+void SaveDataManager::SetLastSelectedVehicleID(int32_t vehicleId) {
+  PlayerAnalytics.LastSelectedVehicleID = vehicleId;
+  MarkChanged(SaveDataTypes::SavedData_Analytics);
+}
+
+bool SaveDataManager::HasUnsavedChanges(SaveDataTypes type) const {
+  if (type == SaveDataTypes::SavedData_Settings) return settingsChanged;
+  if (type == SaveDataTypes::SavedData_Analytics) return analyticsChanged;
+  return false;
+}
+
+void SaveDataManager::MarkChanged(SaveDataTypes type) {
+  (type == SaveDataTypes::SavedData_Settings ? settingsChanged : analyticsChanged) = true;
+  ScheduleSave();
+}
+
+// Several changes in one frame (a control choice writes both records) cost one write each.
+void SaveDataManager::ScheduleSave() {
+  if (saveScheduled || !IsActiveAndEnabled()) return;
+  saveScheduled = true;
+  StartRoutine("SaveChanged", SaveAtFrameEnd());
+}
+
+void SaveDataManager::OnEnable() {
+  if (settingsChanged || analyticsChanged) ScheduleSave();
+}
+
+Routine SaveDataManager::SaveAtFrameEnd() {
+  co_await WaitForEndOfFrame();
+  SaveChanged();
+}
+
+void SaveDataManager::SaveChanged() {
+  saveScheduled = false;
+  if (settingsChanged) {
+    settingsChanged = false;
+    SaveSingle(SaveDataTypes::SavedData_Settings);
+  }
+  if (analyticsChanged) {
+    analyticsChanged = false;
+    SaveSingle(SaveDataTypes::SavedData_Analytics);
+  }
 }
 
 std::string_view SaveDataManager::KeyName(SaveDataTypes type) {

@@ -1,7 +1,8 @@
 #pragma once
 // Keeps the two records that survive between runs, the settings and the progress, each stored as one
-// scrambled text in the preferences store (PrefsStore::Current()). Other code changes the records in
-// place through Instance and then asks for a save; nothing is saved on its own.
+// scrambled text in the preferences store (PrefsStore::Current()). The game changes them through the
+// typed setters below, which save a changed record once, at the end of the frame; the records are read
+// through PlayerSettings and PlayerAnalytics.
 
 #include <string>
 #include <string_view>
@@ -34,6 +35,22 @@ class SaveDataManager : public Behaviour {
   /// else's Start reads them.
   int ExecutionOrder() const override { return -1000; }
 
+  // Changing the records. Each setter writes its field and marks the record changed (even when the
+  // value is the same: the player's action is what is saved); a changed record is saved once at the
+  // end of the frame, or at once by SaveChanged. Main thread only.
+  void SetControlMethod(ControlMethods method);
+  void SetIsRightHanded(bool rightHanded);
+  /// The look/steer slider value as the player left it (10..100 is what the game applies).
+  void SetRotationSensitivity(float sensitivity);
+  /// Kept in the record without a save of its own: it is stored with the next settings save.
+  void SetHeartrateSoundEnabled(bool enabled);
+  void SetHasSelectedControls(bool selected);
+  void SetLastSelectedVehicleID(int32_t vehicleId);
+  /// Saves every changed record now, settings first. Also runs when the manager goes away.
+  void SaveChanged();
+  /// A setter changed `type` and it is not saved yet.
+  bool HasUnsavedChanges(SaveDataTypes type) const;
+
   /// Reads both records from the store, each on its own: a missing key gives the default record, an
   /// unreadable one is logged and leaves that record as it was, without keeping the other from loading.
   void LoadData();
@@ -64,6 +81,10 @@ class SaveDataManager : public Behaviour {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  void OnApplicationQuit() override { SaveChanged(); }
+  /// Switched off, the end-of-frame save would not come: what changed is saved at once.
+  void OnDisable() override { SaveChanged(); }
+  void OnEnable() override;
 
  private:
   template <class Record>
@@ -72,9 +93,15 @@ class SaveDataManager : public Behaviour {
   bool Decrypt(std::string_view text, Record& record) const;
   template <class Record>
   void LoadOne(SaveDataTypes type, Record& record);
+  void MarkChanged(SaveDataTypes type);
+  void ScheduleSave();
+  Routine SaveAtFrameEnd();
 
   std::u16string EncryptionKey{SaveDataSettings::EncryptionKey};
   int IterationLimit = SaveDataSettings::IterationLimit;
+  bool settingsChanged = false;
+  bool analyticsChanged = false;
+  bool saveScheduled = false;
 };
 
 }  // namespace sv

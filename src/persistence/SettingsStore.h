@@ -1,7 +1,7 @@
 #pragma once
 // The player's settings record. The field order belongs to the stored form.
 
-#include "persistence/ControlMethods.h"
+#include "state/ControlMethods.h"
 
 namespace sv {
 

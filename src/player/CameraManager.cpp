@@ -6,8 +6,6 @@
 #include <string>
 
 #include "audio/SoundManager.h"
-#include "game/IngameMessageManager.h"
-#include "game/ScreenManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
@@ -15,6 +13,8 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Camera.h"
 #include "platform/services/DeviceServices.h"
+#include "screens/IngameMessageManager.h"
+#include "screens/ScreenManager.h"
 #include "vehicles/TrailerController.h"
 #include "vehicles/VehicleData.h"
 #include "vehicles/VehicleManager.h"
@@ -50,10 +50,17 @@ void CameraManager::Awake() {
 }
 
 void CameraManager::OnDestroy() {
+  subscriptions.Clear();
   if (Instance == this) Instance = nullptr;
 }
 
 void CameraManager::Start() {
+  // The driving camera follows whatever the vehicle manager spawns, and the nose while the tyres skid.
+  if (VehicleManager* vehicles = VehicleManager::Instance) {
+    subscriptions.Add(*vehicles, vehicles->VehicleSpawned, this, &CameraManager::FollowSpawnedVehicle);
+    subscriptions.Add(*vehicles, vehicles->TyresSkidded, this, &CameraManager::FollowSkid);
+    subscriptions.Add(*vehicles, vehicles->TyresGripped, this, &CameraManager::EndSkid);
+  }
   if (SoundManager* sound = SoundManager::Instance)
     sound->PlaySound(SoundManager::SoundList::MenuMusic, 1.0f, 1.0f, true);
   PrefsStore& prefs = PrefsStore::Current();
@@ -227,6 +234,12 @@ void CameraManager::ResetManualCameraMovement(bool UserControlled) {
 // ---- camera settings -------------------------------------------------------------------------
 
 void CameraManager::SetFollowTarget(Rigidbody* Target) { ActiveFollowTarget = Target; }
+
+void CameraManager::FollowSpawnedVehicle(VehicleData& vehicle) {
+  SetFollowTarget(vehicle.SelfRigidbody.Get());
+}
+void CameraManager::FollowSkid(Vector3 forward) { EnableOverrideVelocity(forward, true); }
+void CameraManager::EndSkid() { DisableOverrideVelocity(true); }
 
 void CameraManager::SetCameraFOV(float Amount) {
   ActiveFOVFull = Amount;

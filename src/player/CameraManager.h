@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
+#include "platform/core/EventSubscriptions.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
@@ -139,6 +140,10 @@ class CameraManager : public Behaviour {
 
  private:
   Routine ClearInitialOverride();
+  // The vehicle manager's events.
+  void FollowSpawnedVehicle(VehicleData& vehicle);
+  void FollowSkid(Vector3 forward);
+  void EndSkid();
   /// The active vehicle of the vehicle manager, or null.
   static VehicleData* ActiveVehicle();
   void FollowDriverEye(float deltaTime);
@@ -149,6 +154,7 @@ class CameraManager : public Behaviour {
   void AdaptToSlope(Quaternion bodyRotation, float heading, float dt);
 
   float smoothDeltaTime = 0.02f;  // a smoothed frame time, seconds
+  EventSubscriptions subscriptions;
 };
 
 }  // namespace sv

@@ -1,7 +1,8 @@
 #include "vehicles/CollisionDetector.h"
 
-#include "game/GameManager.h"
 #include "platform/physics/Collision.h"
+#include "state/GameState.h"
+#include "vehicles/VehicleManager.h"
 
 namespace sv {
 
@@ -14,16 +15,17 @@ bool IsCrashTag(const GameObject& other) {
 void CollisionDetector::OnCollisionEnter(const Collision& collision) {
   GameObject* other = collision.gameObject;
   if (!other) return;
-  if (other->CompareTag("People"))
-    if (GameManager* game = GameManager::Instance) game->HandleTuchingPeople();
+  VehicleManager* manager = VehicleManager::Instance;
+  if (other->CompareTag("People") && manager) manager->PedestrianHit.Invoke();
   // The object of the counted crash is gone without a contact end: nothing is left to wait for.
   if (!IsArmed && !LastCrashedObject) IsArmed = true;
   if (!IsArmed) {
     if (other == LastCrashedObject.Get()) ++openContactsWithLast;
     return;
   }
-  if (!IsCrashTag(*other) || !Links.PersonIsInAmbulance || !Links.PersonIsInAmbulance()) return;
-  if (Links.Damage) Links.Damage();
+  if (!IsCrashTag(*other) || !GameState::For(GetScene()).PersonIsInAmbulance) return;
+  // MissionController::Damage answers this once the missions exist.
+  if (manager) manager->CrashedWithPatient.Invoke();
   LastCrashedObject = other;
   openContactsWithLast = 1;
   IsArmed = false;

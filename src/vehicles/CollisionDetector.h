@@ -1,9 +1,8 @@
 #pragma once
 // On a player vehicle: reports touching a pedestrian (the job is failed) and crashing into traffic,
-// obstacles or buildings while a patient is aboard (the patient loses time). One crash is counted per
-// contact, so a long scrape along a wall costs the patient once.
-
-#include <functional>
+// obstacles or buildings while a patient is aboard (the patient loses time), as the vehicle manager's
+// PedestrianHit and CrashedWithPatient. One crash is counted per contact, so a long scrape along a wall
+// costs the patient once.
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -13,16 +12,6 @@ namespace sv {
 
 class CollisionDetector : public Behaviour {
  public:
-  /// What the detector asks of the ambulance-job controller; the world wires them. Empty: no patient
-  /// aboard, nothing to charge.
-  struct MissionLinks {
-    /// MissionController::PersonIsInAmbulance.
-    std::function<bool()> PersonIsInAmbulance;
-    /// MissionController::Damage: costs the patient time and shows the crash warning.
-    std::function<void()> Damage;
-  };
-  MissionLinks Links;
-
   /// A crash may be counted (cleared by a counted crash until that contact ends).
   bool IsArmed = true;
   /// The object of the last counted crash, may be empty.

@@ -2,14 +2,9 @@
 // The driving input mapping: the player's acceleration and steering, and the vehicle's signed speed,
 // turned into the four inputs of the wheeled-vehicle controller.
 
-namespace sv {
+#include "platform/vehicle/DrivingInputs.h"
 
-struct DrivingInputs {
-  float Steering = 0.0f;   ///< -1 (left) .. 1 (right).
-  float Throttle = 0.0f;   ///< -1 (backwards) .. 1.
-  float Brake = 0.0f;      ///< 0..1.
-  float Handbrake = 0.0f;  ///< 0..1.
-};
+namespace sv {
 
 /// `acceleration` and `steer` as the input manager reports them (-1..1); `forwardSpeed` in m/s,
 /// negative when reversing. Backward input brakes while moving forward and reverses only below

@@ -141,6 +141,7 @@ VehicleData BuildPlayerVehicle(Scene& scene, const VehicleRosterEntry& entry, So
     rolling->SetSettings(ts);
     auto* control = trailer->AddComponent<TrailerController>();
     control->ConnectedVehicleController = controller;
+    control->Tuning = t.Tuning;
     for (int i = 0; i < 2; ++i) {
       GameObject* wheel = Child(scene, *trailer, i == 0 ? "WheelLeft" : "WheelRight",
                                 ts.Wheels[static_cast<size_t>(i)].Position);

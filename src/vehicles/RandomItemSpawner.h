@@ -7,7 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Vector3.h"
-#include "vehicles/ObjectTemplate.h"
+#include "props/ObjectTemplate.h"
 
 namespace sv {
 

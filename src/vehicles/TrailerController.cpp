@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "game/GameManager.h"
-#include "game/IngameMessageManager.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
@@ -13,6 +11,8 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
+#include "screens/IngameMessageManager.h"
+#include "state/GameState.h"
 #include "vehicles/RandomItemSpawner.h"
 #include "vehicles/VehicleManager.h"
 
@@ -22,8 +22,6 @@ namespace {
 
 constexpr const char* kRepairToast = "Tap the repair button to re-attach the trailer!";
 
-int ActiveVehicleId() { return VehicleManager::Instance ? VehicleManager::Instance->ActiveVehicleId : -1; }
-
 void SetLayerRecursively(GameObject& root, int layer) {
   root.SetLayer(layer);
   Transform& t = root.GetTransform();
@@ -32,28 +30,6 @@ void SetLayerRecursively(GameObject& root, int layer) {
 
 void Play(const Ref<AudioSourceComponent>& sound) {
   if (AudioSourceComponent* s = sound.Get()) s->Source().Play();
-}
-
-/// How far above and behind the towing container's origin the trailer hangs (metres), per vehicle.
-bool HitchOffset(int vehicleId, float& up, float& back) {
-  switch (vehicleId) {
-    case 0: up = 1.1f, back = 1.9f; return true;
-    case 1: up = 0.85f, back = 2.25f; return true;
-    case 2: up = 0.6f, back = 3.5f; return true;
-    case 3: up = 0.85f, back = 0.8f; return true;
-    default: return false;
-  }
-}
-
-/// Loader travel per second (fraction of the full stroke).
-float LoaderRate(int vehicleId) {
-  switch (vehicleId) {
-    case 0: return 0.25f;
-    case 1: return 0.75f;
-    case 2: return 0.5f;
-    case 3: return 0.75f;
-    default: return 1.0f;
-  }
 }
 
 }  // namespace
@@ -138,35 +114,20 @@ void TrailerController::OnTrailerBreak(float /*breakForce*/) {
 
   if (VehicleManager* manager = VehicleManager::Instance) manager->SetTrailerRepairButton(true);
 
-  GameManager* game = GameManager::Instance;
-  if (game && !game->HasTrailerBeenBroke) {
-    game->HasTrailerBeenBroke = true;
+  GameState& state = GameState::For(GetScene());
+  const bool first = !state.HasTrailerBeenBroke;
+  if (first) {
+    state.HasTrailerBeenBroke = true;
     if (IngameMessageManager* toasts = IngameMessageManager::Instance)
       toasts->ShowMessage(kRepairToast, 5.0f, 1.0f, true);
-    game->SetIngameRepairTrailerButtonFlashState(true);
   }
+  // The flow flashes the repair button the first time.
+  if (VehicleManager* manager = VehicleManager::Instance) manager->TrailerTorn.Invoke(first);
 
   // Without the trailer the vehicle has less grip to put down and is held to a lower top speed.
-  VehicleController* towing = ConnectedVehicleController.Get();
-  if (!towing) return;
-  switch (ActiveVehicleId()) {
-    case 0:
-      towing->SetMaxDriveForce(InitialVehicleForce / 1.4f);
-      towing->SetForwardSpeedLimit(InitialVehicleMaxSpeed / 2.8f);
-      break;
-    case 1:
-      towing->SetMaxDriveForce(InitialVehicleForce / 1.4f);
-      towing->SetForwardSpeedLimit(InitialVehicleMaxSpeed * 0.5f);
-      break;
-    case 2:
-      towing->SetMaxDriveForce(InitialVehicleForce / 1.4f);
-      towing->SetForwardSpeedLimit(InitialVehicleMaxSpeed / 1.8f);
-      break;
-    case 3:
-      towing->SetMaxDriveForce(InitialVehicleForce / 1.25f);
-      towing->SetForwardSpeedLimit(InitialVehicleMaxSpeed / 1.8f);
-      break;
-    default: break;
+  if (VehicleController* towing = ConnectedVehicleController.Get()) {
+    towing->SetMaxDriveForce(InitialVehicleForce * Tuning.TornDriveForceShare);
+    towing->SetForwardSpeedLimit(InitialVehicleMaxSpeed * Tuning.TornSpeedLimitShare);
   }
 }
 
@@ -195,9 +156,7 @@ void TrailerController::PlaceBehindTowingVehicle() {
   if (!container) return;
   const Transform& c = container->GetTransform();
   Transform& t = GetTransform();
-  float up = 0.0f, back = 0.0f;
-  if (HitchOffset(manager->ActiveVehicleId, up, back))
-    t.SetPosition(c.Position() + c.Up() * up - c.Forward() * back);
+  t.SetPosition(c.Position() + c.Up() * Tuning.HitchUp - c.Forward() * Tuning.HitchBack);
   t.SetRotation(c.Rotation());
 }
 
@@ -227,7 +186,7 @@ void TrailerController::ToggleSpecialAction() {
 }
 
 void TrailerController::Update() {
-  const float step = LoaderRate(ActiveVehicleId()) * Time::DeltaTime();
+  const float step = Tuning.LoaderRate * Time::DeltaTime();
   AudioSourceComponent* sound = HydraulicSound.Get();
   const bool raising = WantSpecialOpen && SpecialProgress < 1.0f;
   const bool lowering = !WantSpecialOpen && SpecialProgress > 0.0f;
@@ -249,19 +208,9 @@ void TrailerController::Update() {
 
 void TrailerController::UpdateLoaderParts() {
   const float p = std::min(SpecialProgress, 1.0f);
-  auto set = [&](size_t index, Vector3 euler) {
-    if (index < SpecialParts.size())
-      if (Transform* part = SpecialParts[index].Get()) part->SetLocalEulerAngles(euler);
-  };
-  switch (ActiveVehicleId()) {
-    case 0: set(0, {-90.0f + 102.0f * p, 180.0f, 180.0f}); break;
-    case 1: set(0, {-70.0f + 22.5f * p, 180.0f, 0.0f}); break;
-    case 2:
-      set(0, {-90.0f + 10.5f * p, 180.0f, 180.0f});
-      set(1, {-90.0f + 45.0f * p, 0.0f, 0.0f});
-      break;
-    case 3: set(0, {-75.0f + 105.0f * p, 180.0f, 180.0f}); break;
-    default: break;
+  for (size_t i = 0; i < Tuning.LoaderParts.size() && i < SpecialParts.size(); ++i) {
+    const TrailerTuning::LoaderPart& part = Tuning.LoaderParts[i];
+    if (Transform* t = SpecialParts[i].Get()) t->SetLocalEulerAngles(part.Down + part.Stroke * p);
   }
 }
 

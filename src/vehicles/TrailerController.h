@@ -10,6 +10,7 @@
 #include "platform/core/Object.h"
 #include "platform/math/Vector3.h"
 #include "vehicles/ItemSpawnerGroups.h"
+#include "vehicles/TrailerTuning.h"
 #include "vehicles/TrailerWheel.h"
 
 namespace sv {
@@ -51,6 +52,8 @@ class TrailerController : public Behaviour {
   Ref<VehicleController> ConnectedVehicleController;
   float InitialVehicleForce = 0.0f;
   float InitialVehicleMaxSpeed = 0.0f;
+  /// This trailer's hitch, what its vehicle keeps after a tear, and its loader (from the roster).
+  TrailerTuning Tuning;
   /// Set on enable, cleared at the next physics step.
   bool HasJustSpawned = false;
   /// Trailer body velocities at the last physics step while attached (m/s, rad/s).

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "game/GameManager.h"
 #include "input/InputManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -14,6 +13,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleDamage.h"
 #include "platform/vehicle/VehicleTireEffects.h"
+#include "state/GameState.h"
 #include "vehicles/DrivingInput.h"
 #include "vehicles/TrailerController.h"
 #include "vehicles/VehicleManager.h"
@@ -23,19 +23,6 @@ namespace sv {
 
 namespace {
 constexpr int kProtectedSteps = 5;
-
-/// Break force of the tow joint once its protected window ends; empty for vehicles that keep theirs.
-bool BreakForceFor(int vehicleId, float& force) {
-  if (vehicleId >= 0 && vehicleId <= 2) {
-    force = 500000.0f;
-    return true;
-  }
-  if (vehicleId == 3) {
-    force = 750000.0f;
-    return true;
-  }
-  return false;
-}
 }  // namespace
 
 void VehicleHandler::Awake() {
@@ -85,9 +72,9 @@ void VehicleHandler::SetAmbulanceDriver(bool state) {
 void VehicleHandler::ShowHumanById(int id) {
   Transform* parent = stretcherPosition.Get();
   VehicleManager* manager = VehicleManager::Instance;
-  if (!parent || !manager || !manager->Links().FindInjuredPeople || !manager->Links().CopyObject) return;
-  for (GameObject* person : manager->Links().FindInjuredPeople(id))
-    if (person) manager->Links().CopyObject(*person, *parent);
+  if (!parent || !manager) return;
+  for (const VehicleManager::PatientLook& look : manager->PatientLooks)
+    if (look.InjuredPersonIndex == id && look.Look) look.Look(GetScene(), parent);
 }
 
 void VehicleHandler::HideHumans() {
@@ -112,9 +99,10 @@ void VehicleHandler::MarkUnbreakableTrailer(int FixedUpdates) {
 void VehicleHandler::FixedUpdate() {
   if (!IsTrailerUnbreakable || !HasTowJoint()) return;
   if (--FixedUpdatesUntilBreakable > 0) return;
-  const int id = VehicleManager::Instance ? VehicleManager::Instance->ActiveVehicleId : 0;
-  float force = 0.0f;
-  if (BreakForceFor(id, force)) SelfJoint->SetBreakForce(force);
+  // The trailer's own tear force; without one the joint stays unbreakable.
+  const TrailerController* trailer =
+      LinkedTrailer ? LinkedTrailer->GetComponent<TrailerController>() : nullptr;
+  if (trailer && trailer->Tuning.TearForce > 0.0f) SelfJoint->SetBreakForce(trailer->Tuning.TearForce);
   FixedUpdatesUntilBreakable = 0;
   IsTrailerUnbreakable = false;
 }
@@ -155,13 +143,16 @@ void VehicleHandler::Update() {
 void VehicleHandler::ApplyDrivingInput() {
   VehicleController* controller = SelfVehicleController.Get();
   if (!controller) return;
-  GameManager* game = GameManager::Instance;
+  GameState& state = GameState::For(GetScene());
   Rigidbody* body = SelfRigidbody.Get();
-  if (!game || !game->IsInVehicleMode() || game->ForceVehicleBrakes) {
-    controller->SetBrake(1.0f);
-    controller->SetHandbrake(1.0f);
+  if (!state.IsInVehicleMode || state.ForceVehicleBrakes) {
+    // Held on both brakes; steering and throttle stay as they were.
+    DrivingInputs held = controller->Inputs();
+    held.Brake = 1.0f;
+    held.Handbrake = 1.0f;
+    controller->SetInputs(held);
     if (body) body->SetDrag(3.0f);
-    if (game) game->ForceVehicleBrakes = false;
+    state.ForceVehicleBrakes = false;
     return;
   }
   if (body) body->SetDrag(0.0f);
@@ -171,26 +162,19 @@ void VehicleHandler::ApplyDrivingInput() {
     steer = input->GetHorizontalTurn(InputManager::MovementType::Both);
     acc = input->GetAcceleration(InputManager::MovementType::Both);
   }
-  const DrivingInputs in = MapDrivingInput(acc, steer, controller->ForwardSpeed());
-  controller->SetSteering(in.Steering);
-  controller->SetThrottle(in.Throttle);
-  controller->SetBrake(in.Brake);
-  controller->SetHandbrake(in.Handbrake);
+  controller->SetInputs(MapDrivingInput(acc, steer, controller->ForwardSpeed()));
 }
 
 void VehicleHandler::CheckWrapAround() {
-  GameManager* game = GameManager::Instance;
-  if (!game || game->ActiveMapID() != 0 || MapSize <= 0.0f) return;
+  if (GameState::For(GetScene()).ActiveMapID != 0 || MapSize <= 0.0f) return;
   const float h = MapSize * 0.5f;
   const Vector3 p = GetTransform().Position();
   if (!(p.x >= h || p.z <= -h || p.x <= -h || p.z >= h)) return;
-  auto shift = [&](float v) { return v > h ? -MapSize : (v < -h ? MapSize : 0.0f); };
+  // Standing exactly on the seam counts as across it, the same as the test above: a shift of 0 there
+  // would drop the vehicle onto the ground every frame without moving it.
+  auto shift = [&](float v) { return v >= h ? -MapSize : (v <= -h ? MapSize : 0.0f); };
   const Vector3 offset{shift(p.x), 0.0f, shift(p.z)};
-  VehicleManager* manager = VehicleManager::Instance;
-  if (manager && manager->Links().SeamlessTeleport)
-    manager->Links().SeamlessTeleport(offset);
-  else
-    game->SeamlessTeleport(offset);
+  if (VehicleManager* manager = VehicleManager::Instance) manager->LeftPlayArea.Invoke(offset);
 }
 
 void VehicleHandler::FlipVehicle() {

@@ -59,7 +59,8 @@ class VehicleHandler : public Behaviour {
   void SetDoorState(bool state) { DoorOpen = state; }
   void ToggleDoorState() { DoorOpen = !DoorOpen; }
   void SetAmbulanceDriver(bool state);
-  /// Shows a copy of each injured person with `id` lying at stretcherPosition.
+  /// Builds the look of each injured person with `id` (VehicleManager::PatientLooks) lying at
+  /// stretcherPosition.
   void ShowHumanById(int id);
   /// Destroys every child of stretcherPosition.
   void HideHumans();

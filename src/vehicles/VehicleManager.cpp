@@ -2,10 +2,6 @@
 
 #include <cmath>
 
-#include "game/GameManager.h"
-#include "game/IngameLabelManager.h"
-#include "game/IngameMessageManager.h"
-#include "game/ScreenManager.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -20,6 +16,10 @@
 #include "platform/ui/UIWidget.h"
 #include "platform/vehicle/VehicleAudio.h"
 #include "platform/vehicle/VehicleTireEffects.h"
+#include "screens/IngameLabelManager.h"
+#include "screens/IngameMessageManager.h"
+#include "screens/ScreenManager.h"
+#include "state/GameState.h"
 #include "vehicles/SirenHandler.h"
 #include "vehicles/TrailerController.h"
 #include "vehicles/VehicleFormat.h"
@@ -71,14 +71,10 @@ float VehicleManager::GetSpeed() const {
   return handler ? handler->GetSpeed() * MphPerMetresPerSecond : 0.0f;
 }
 
-int VehicleManager::TotalJobsCompleted() const {
-  return links.GetTotalJobsCompleted ? links.GetTotalJobsCompleted() : totalJobsCompleted;
-}
+// MissionController::TotalJobsCompleted takes over this count once the missions exist.
+int VehicleManager::TotalJobsCompleted() const { return totalJobsCompleted; }
 
-void VehicleManager::SetTotalJobsCompleted(int value) {
-  totalJobsCompleted = value;
-  if (links.SetTotalJobsCompleted) links.SetTotalJobsCompleted(value);
-}
+void VehicleManager::SetTotalJobsCompleted(int value) { totalJobsCompleted = value; }
 
 // ---- unlock rules ----
 
@@ -142,20 +138,18 @@ void VehicleManager::Update() {
   VehicleData& active = GetActiveVehicle();
   VehicleHandler* handler = active.CarScript.Get();
   if (handler) {
-    const float s = std::fabs(GetSpeed());
+    const float speed = GetSpeed();
+    const float s = std::fabs(speed);
     DriveDistanceSinceLastFlush += s;
-    if (links.EnableOverrideVelocity || links.DisableOverrideVelocity) {
-      const VehicleTireEffects* tyres = handler->SelfVehicleTireEffects.Get();
+    if (IngameLabelManager* labels = IngameLabelManager::Instance) labels->ActiveVehicleSpeed = speed;
+    const VehicleTireEffects* tyres = handler->SelfVehicleTireEffects.Get();
+    if (tyres && tyres->IsAnyTireSkidding()) {
       const Transform* anchor = active.Camera3rdPersonTransform.Get();
-      if (tyres && tyres->IsAnyTireSkidding()) {
-        if (links.EnableOverrideVelocity)
-          links.EnableOverrideVelocity(anchor ? anchor->Forward() : handler->GetTransform().Forward());
-      } else if (links.DisableOverrideVelocity) {
-        links.DisableOverrideVelocity();
-      }
+      TyresSkidded.Invoke(anchor ? anchor->Forward() : handler->GetTransform().Forward());
+    } else {
+      TyresGripped.Invoke();
     }
-    GameManager* game = GameManager::Instance;
-    if (FramesSinceLastFlush % 2 == 0 && game && game->IsInVehicleMode()) {
+    if (FramesSinceLastFlush % 2 == 0 && GameState::For(GetScene()).IsInVehicleMode) {
       UpdateSpeedLabel(FormatFixed(s, 0));
       UpdateSpeedBar(s, handler->GetMaxSpeed());
     }
@@ -177,7 +171,7 @@ void VehicleManager::Flush(float dt) {
     v.IsUnlocked = true;
     if (IngameMessageManager* toasts = IngameMessageManager::Instance)
       toasts->ShowMessage(UnlockToastPrefix + v.BikeName, 5.0f, 1.0f, true);
-    if (GameManager* game = GameManager::Instance) game->SetIngameBikeSelectFlashState(true);
+    VehicleUnlocked.Invoke(static_cast<int>(i));
   }
 
   const float elapsed = dt * static_cast<float>(FramesSinceLastFlush);
@@ -284,16 +278,11 @@ void VehicleManager::OnVehicleChanged(int NewVehicleId, bool ChangePos) {
         SpawnVehicle(&Vehicles[static_cast<size_t>(NewVehicleId)], container->GetTransform().Position(),
                      container->GetTransform().Rotation());
   }
-  if (SaveDataManager* save = SaveDataManager::Instance) {
-    save->PlayerAnalytics.LastSelectedVehicleID = NewVehicleId;
-    save->SaveSingle(SaveDataManager::SaveDataTypes::SavedData_Analytics);
-  }
+  if (SaveDataManager* save = SaveDataManager::Instance) save->SetLastSelectedVehicleID(NewVehicleId);
   ChangeSirenType(SirenTypes::None);
   if (UIWidget* widget = SirenWidget.Get()) widget->SetAlpha(IsActiveVehicleSirenOn() ? 1.0f : 0.75f);
-  if (VehicleHandler* handler = GetActiveVehicle().CarScript.Get()) {
-    GameManager* game = GameManager::Instance;
-    handler->SetAmbulanceDriver(game && game->IsInVehicleMode());
-  }
+  if (VehicleHandler* handler = GetActiveVehicle().CarScript.Get())
+    handler->SetAmbulanceDriver(GameState::For(GetScene()).IsInVehicleMode);
 }
 
 void VehicleManager::LoadSavedVehicleSelection() {
@@ -335,8 +324,18 @@ void VehicleManager::SpawnVehicle(VehicleData* vehicle, Vector3 position, Quater
   if (trailerBody) trailerBody->SetIsKinematic(false);
   Stop(body);
   Stop(trailerBody);
-  if (container && links.AddMonitoredTransform) links.AddMonitoredTransform(&container->GetTransform());
-  if (links.SetCameraFollowTarget) links.SetCameraFollowTarget(body);
+  if (GameObject* controls = TrailerControls.Get())
+    controls->SetActive(static_cast<bool>(v.TrailerContainer));
+  // The traffic's TrafficLaneManagerRuntime::AddMonitoredTransform(container) answers this once the
+  // traffic runtime exists; the camera follows the body.
+  VehicleSpawned.Invoke(v);
+}
+
+void VehicleManager::SpawnActiveVehicle(Vector3 position, Quaternion rotation) {
+  VehicleData& vehicle = GetActiveVehicle();
+  SpawnVehicle(&vehicle, position, rotation);
+  // Nothing else hitches the trailer at level start.
+  if (vehicle.TrailerContainer) ResetTrailer(false, &vehicle);
 }
 
 void VehicleManager::HideAllVehicles() {
@@ -420,7 +419,7 @@ Routine VehicleManager::BrakeRoutine() {
   brakeSeconds = 0.0f;
   while (brakeSeconds < 1.0f) {
     brakeSeconds += Time::DeltaTime();
-    if (GameManager* game = GameManager::Instance) game->ForceVehicleBrakes = true;
+    GameState::For(GetScene()).ForceVehicleBrakes = true;
     co_await WaitForNextFrame();
   }
 }
@@ -449,8 +448,10 @@ void VehicleManager::ChangeSirenType(SirenTypes type) {
   VehicleData& active = GetActiveVehicle();
   if (!HasActiveVehicleGotSiren()) type = SirenTypes::None;
   active.ActiveSirenType = type;
-  if (IngameLabelManager* labels = IngameLabelManager::Instance)
+  if (IngameLabelManager* labels = IngameLabelManager::Instance) {
+    labels->ActiveSirenTypeName = SirenTypeName(type);
     labels->UpdateLabel(IngameLabelManager::LabelType::Siren, "");
+  }
   for (VehicleData& v : Vehicles) {
     VehicleAudio* audio = AudioOf(v);
     if (!audio) continue;
@@ -492,13 +493,7 @@ void VehicleManager::MuteSirens(bool mute) {
 // ---- respawn and repair ----
 
 void VehicleManager::FlipVehicle() {
-  if (!GetActiveVehicle().CarScript) return;
-  if (GameManager* game = GameManager::Instance) {
-    game->CleanupLevel();
-    game->EnterGame();
-  }
-  if (links.SwapMission) links.SwapMission();
-  if (links.StartMissionController) links.StartMissionController();
+  if (GetActiveVehicle().CarScript) RespawnRequested.Invoke();
 }
 
 void VehicleManager::RepairVehicle() {

@@ -2,7 +2,8 @@
 // The registry of the player's vehicles and the one place that knows which is active: switching and
 // placing vehicles, the speedometer and odometer, distance and time played (kept as plain numbers in
 // the preferences store), unlocking vehicles as progress reaches their thresholds, the siren of the
-// active vehicle, the short forced brake, and the tow joint of vehicles with a trailer.
+// active vehicle, the short forced brake, and the tow joint of vehicles with a trailer. What happens to
+// the vehicles is told upward through the events below; the game flow and the camera subscribe.
 
 #include <cstdint>
 #include <string>
@@ -10,11 +11,12 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "props/ObjectTemplate.h"
 #include "vehicles/VehicleData.h"
-#include "vehicles/VehicleManagerLinks.h"
 
 namespace sv {
 
@@ -60,6 +62,14 @@ class VehicleManager : public Behaviour {
   Ref<GameObject> UnlinkTrailerButton;
   /// The driver's complaint bubble.
   Ref<GameObject> AngryComment;
+  /// The trailer buttons' panel: shown exactly while the spawned vehicle tows a trailer.
+  Ref<GameObject> TrailerControls;
+  /// How an injured person looks lying in a vehicle, by the person's injuredPersonIndex (scene).
+  struct PatientLook {
+    int InjuredPersonIndex = 0;
+    ObjectTemplate Look;
+  };
+  std::vector<PatientLook> PatientLooks;
   /// Seconds of the running forced brake.
   float brakeSeconds = 0.0f;
   /// The active body's velocities at the last physics step in game (m/s, rad/s).
@@ -72,8 +82,29 @@ class VehicleManager : public Behaviour {
   float AngryOnScreenTime = 0.0f;
   bool IsAngryOnScreen = false;
 
-  void SetLinks(VehicleManagerLinks value) { links = std::move(value); }
-  const VehicleManagerLinks& Links() const { return links; }
+  // What happened to the vehicles, raised on the main thread for the game flow and the camera.
+  /// The active vehicle was wrecked (it sank): the flow switches to driving and respawns it.
+  Event<> CarDestroyed;
+  /// FlipVehicle was asked for the active vehicle: the flow leaves and re-enters the level.
+  Event<> RespawnRequested;
+  /// The active vehicle crossed the edge of the first map; the offset (metres) takes it across the
+  /// seam to the opposite edge. The flow answers with its wrap-around teleport.
+  Event<Vector3> LeftPlayArea;
+  /// SpawnVehicle placed and showed this vehicle (the camera follows its body).
+  Event<VehicleData&> VehicleSpawned;
+  /// A vehicle's threshold was reached during play (not at start-up); its identifier.
+  Event<int> VehicleUnlocked;
+  /// The active vehicle's trailer broke off; true the first time in this run.
+  Event<bool> TrailerTorn;
+  /// The active vehicle touched a pedestrian.
+  Event<> PedestrianHit;
+  /// The active vehicle crashed into traffic, an obstacle or a building with a patient aboard; once
+  /// per contact, so a scrape along a wall is one crash.
+  Event<> CrashedWithPatient;
+  /// Every frame in game: some tyre of the active vehicle skids, with the chase anchor's forward axis
+  /// (world) / no tyre skids.
+  Event<Vector3> TyresSkidded;
+  Event<> TyresGripped;
 
   /// The record at ActiveVehicleId (an empty record when there is none).
   VehicleData& GetActiveVehicle();
@@ -85,6 +116,8 @@ class VehicleManager : public Behaviour {
   void LoadSavedVehicleSelection();
   /// Places and activates `vehicle` (null: the active one) and its trailer at a world pose.
   void SpawnVehicle(VehicleData* vehicle, Vector3 position, Quaternion rotation);
+  /// The level start: the active vehicle spawned at a world pose with its trailer hitched behind it.
+  void SpawnActiveVehicle(Vector3 position, Quaternion rotation);
   void HideAllVehicles();
 
   bool CanUseVehicle(int id) const;
@@ -96,7 +129,7 @@ class VehicleManager : public Behaviour {
   int JobsNeededVehicle(int id) const;
   /// Seconds still to play (the threshold is in hours, the answer in seconds).
   float HoursNeededVehicle(int id) const;
-  /// Jobs completed, as the mission controller counts them.
+  /// Jobs completed, as the mission controller counts them (read from the progress record at start).
   int TotalJobsCompleted() const;
   void SetTotalJobsCompleted(int value);
 
@@ -112,7 +145,8 @@ class VehicleManager : public Behaviour {
   bool HasActiveVehicleGotSiren() const;
   /// Pauses (true) or resumes (false) the active vehicle's siren sources.
   void MuteSirens(bool mute);
-  /// The respawn: leaves and re-enters the level and restarts the jobs.
+  /// The respawn of a vehicle with a behaviour: raises RespawnRequested (the flow leaves and re-enters
+  /// the level and restarts the jobs).
   void FlipVehicle();
   void RepairVehicle();
   /// Shows the complaint bubble, at most once per 20 s after the last one went.
@@ -168,9 +202,8 @@ class VehicleManager : public Behaviour {
   void WriteDriveTime();
   Routine BrakeRoutine();
 
-  VehicleManagerLinks links;
   VehicleData emptyVehicle;
-  int totalJobsCompleted = 0;  // used while no mission controller is linked
+  int totalJobsCompleted = 0;
 };
 
 }  // namespace sv

@@ -12,7 +12,12 @@
 //         "tuning": { "mass": 2500, "maxDriveForce": 12000, "forwardSpeedLimit": 30,
 //                     "reverseSpeedLimit": 8 },
 //         "body": { "size": [2.0, 1.8, 5.2], "halfTrack": 0.85, "halfBase": 1.6, "wheelRadius": 0.4 },
-//         "trailer": { "mass": 900, "size": [2.0, 1.2, 3.0], "halfTrack": 0.8, "axleZ": -0.6 } } ] }
+//         "trailer": { "mass": 900, "size": [2.0, 1.2, 3.0], "halfTrack": 0.8, "axleZ": -0.6,
+//                      "hitch": [0.85, 2.25], "tearForce": 500000,
+//                      "afterTear": { "driveForce": 0.714, "speedLimit": 0.5 },
+//                      "loader": { "rate": 0.75, "parts": [ { "down": [-70, 180, 0], "stroke": [22.5, 0, 0] }
+//                      ] } }
+//       } ] }
 //
 // Vehicle 0 is the ambulance every player starts with: it has no unlock threshold. At most eight
 // vehicles (the selection screen has eight cards). "trailer" is optional.
@@ -25,6 +30,7 @@
 
 #include "platform/math/Vector3.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "vehicles/TrailerTuning.h"
 
 namespace sv {
 
@@ -36,6 +42,7 @@ struct TrailerSpec {
   Vector3 Size{2.0f, 1.2f, 3.0f};  ///< Body box, metres.
   float HalfTrack = 0.8f;          ///< Metres from the centre line to each wheel.
   float AxleZ = -0.6f;             ///< Axle position along the trailer (metres, trailer-local).
+  TrailerTuning Tuning;
 };
 
 struct VehicleRosterEntry {

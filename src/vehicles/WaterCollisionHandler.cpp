@@ -1,12 +1,11 @@
 #include "vehicles/WaterCollisionHandler.h"
 
 #include "audio/SoundManager.h"
-#include "game/GameManager.h"
-#include "game/ScreenManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "screens/ScreenManager.h"
 #include "vehicles/VehicleManager.h"
 
 namespace sv {
@@ -48,11 +47,7 @@ void WaterCollisionHandler::Update() {
   EngineHydroLockPercent += 2.0f * Time::DeltaTime();
   if (EngineHydroLockPercent < 1.0f) return;
   hasScriptTriggered = true;
-  VehicleManager* manager = VehicleManager::Instance;
-  if (manager && manager->Links().CarDestroyed)
-    manager->Links().CarDestroyed();
-  else if (GameManager* game = GameManager::Instance)
-    game->CarDestroyed();
+  if (VehicleManager* manager = VehicleManager::Instance) manager->CarDestroyed.Invoke();
 }
 
 }  // namespace sv

@@ -33,6 +33,9 @@ class WaterCollisionHandler : public Behaviour {
  protected:
   void Awake() override;
   void Update() override;
+  /// A hidden vehicle has left the water: no trigger exit comes for a collider that was switched off,
+  /// and a respawned vehicle must not keep the drag or the spent reset.
+  void OnDisable() override { VehicleResetWaterState(); }
 
  private:
   bool isTouchingWater = false;

@@ -13,6 +13,10 @@ class WaterDetectionHandler : public Behaviour {
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
 
+ protected:
+  /// Switched off, the object is in no water (no trigger exit comes for it).
+  void OnDisable() override { ResetState(); }
+
  private:
   bool isInWater = false;
 };

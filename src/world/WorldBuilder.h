@@ -1,48 +1,16 @@
 #pragma once
-// Builds the running game into a scene: the interface root with every screen, the toast and the
-// dialog, the map roots with their spawn points, and the managers wired to them. The game starts on
+// Builds the running game into a scene: reads the content (GameContent), builds and binds the interface
+// (InterfaceBinder), then the maps and the managers wired to them (SceneAssembler). The game starts on
 // the menu (this build has no consent flow).
 
 #include <filesystem>
 #include <optional>
 
+#include "world/GameWorld.h"
+
 namespace sv {
 
-class AudioMixer;
-class CameraManager;
-class GameObject;
-class InputManager;
 class Scene;
-class SoundManager;
-class SoundSynth;
-class UIEventSystem;
-class UIRoot;
-class VehicleManager;
-
-/// What the executable owns and lends to the game: both must outlive the scene.
-struct GameServices {
-  /// The master mixer ("MasterVolume", "MasterPitch"); without one pitch and mute are not applied.
-  AudioMixer* Mixer = nullptr;
-  /// Makes the game's clips; without one the game (and its sirens) stays silent.
-  SoundSynth* Synth = nullptr;
-};
-
-struct GameWorld {
-  UIRoot* Root = nullptr;
-  /// Delivers pointer input to the widgets; the app adds the platform's pointer, tests a scripted one.
-  UIEventSystem* Events = nullptr;
-  /// Carries the save-data, screen, toast, dialog, label and game managers.
-  GameObject* Managers = nullptr;
-  /// Reads keys, pads and the touch controls (on Managers).
-  InputManager* Input = nullptr;
-  /// The player's vehicles (on Managers).
-  VehicleManager* Vehicles = nullptr;
-  /// Moves MainCamera (on Managers).
-  CameraManager* Camera = nullptr;
-  /// The 3D camera's object (tagged "MainCamera").
-  GameObject* MainCamera = nullptr;
-  SoundManager* Sound = nullptr;
-};
 
 /// The content folder of this checkout (set by the build).
 std::filesystem::path DefaultContentDirectory();

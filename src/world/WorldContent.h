@@ -1,15 +1,19 @@
 #pragma once
 // What the world is built from, read from the content folder and checked completely before anything is
-// built: the interface layout ("ui/screens.json") and the maps ("maps.json"). A file that cannot be read
-// or breaks the schema gives one error naming the file, the place in it and what is wrong.
+// built: the interface layout ("ui/screens.json", with the roles its widgets may carry) and the maps
+// ("maps.json"). A file that cannot be read or breaks the schema gives one error naming the file, the
+// place in it and what is wrong ("ui/screens.json: screens[1].widgets[0].color: ...").
 
 #include <array>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/content/ContentValue.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -71,8 +75,16 @@ struct WidgetSpec {
   /// Manager fields this widget fills ("MessagePopupManager.TitleLabel", "GameManager.VehicleModeUI").
   std::vector<std::string> roles;
   std::vector<WidgetSpec> children;
-  /// Where it stands in its file ("/screens/2/widgets/0"), for error messages.
+  /// Where it stands in its file ("screens[2].widgets[0]"), for error messages.
   std::string place;
+};
+
+/// A role the layout declares: what a widget carrying it must be, and how many may carry it.
+struct RoleSpec {
+  enum class Needs { Object, Panel, Label, Flash };
+  enum class Count { ExactlyOne, AtMostOne, Any };
+  Needs needs = Needs::Object;
+  Count count = Count::Any;
 };
 
 /// One full-screen panel of the screen stack.
@@ -100,13 +112,21 @@ struct WorldContent {
   std::vector<ScreenSpec> screens;
   /// Drawn above the screens (the dialog).
   std::vector<WidgetSpec> overlays;
+  /// Every role a widget may carry, by name ("IngameMessageManager.MessageLabel").
+  std::map<std::string, RoleSpec, std::less<>> roles;
   std::vector<MapSpec> maps;
 
-  /// Reads and checks both files under `contentDir`. On failure returns nothing and sets `error`.
   /// The widget at `path` ("A/B") below `widgets`, or null.
   static const WidgetSpec* FindWidget(const std::vector<WidgetSpec>& widgets, std::string_view path);
 
+  /// Reads and checks both files under `contentDir`. On failure returns nothing and sets `error`
+  /// ("content: <file>: <place>: <what>").
   static std::optional<WorldContent> Load(const std::filesystem::path& contentDir, std::string& error);
 };
+
+/// Reads the content file `name` below `contentDir` through the content reader, naming it by `name` in
+/// the error ("<name>: the file cannot be read" when it cannot be opened). "" on success.
+std::string ReadNamedContent(const std::filesystem::path& contentDir, std::string_view name,
+                             const std::function<void(const ContentValue& root)>& read);
 
 }  // namespace sv

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "game/GameManager.h"
-#include "game/ScreenManager.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
@@ -21,6 +20,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Renderer.h"
+#include "screens/ScreenManager.h"
 #include "world/WorldBuilder.h"
 
 namespace sv {

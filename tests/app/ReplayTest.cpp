@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "game/GameManager.h"
-#include "game/ScreenManager.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
@@ -18,6 +17,7 @@
 #include "platform/input/InputPollSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/prefs/PrefsStore.h"
+#include "screens/ScreenManager.h"
 #include "vehicles/VehicleManager.h"
 #include "world/WorldBuilder.h"
 

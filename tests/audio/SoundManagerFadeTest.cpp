@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "SoundManagerFixture.h"
+#include "TestNames.h"
 
 namespace sv::soundtest {
 namespace {
@@ -49,7 +50,11 @@ TEST_P(FadeOut, TakesAboutThreeSecondsOfRealTimeAndEndsAsAsked) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FadeOut,
                          ::testing::Values(FadeOutCase{1.0f, true}, FadeOutCase{1.0f, false},
-                                           FadeOutCase{0.0f, true}, FadeOutCase{0.25f, false}));
+                                           FadeOutCase{0.0f, true}, FadeOutCase{0.25f, false}),
+                         [](const auto& i) {
+                           return sv::test::ParamName("TimeScale", i.param.timeScale,
+                                                      i.param.stopWhenDone ? "Stop" : "KeepPlaying");
+                         });
 
 TEST_F(SoundManagerTest, FadeIsHeardInTheMix) {
   AddSource(Sound::MenuMusic, 0.5);

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "SoundManagerFixture.h"
+#include "TestNames.h"
 
 namespace sv::soundtest {
 namespace {
@@ -22,7 +23,8 @@ TEST_P(TimeScalePitch, EverySoundPlaysAtTheGameSpeed) {
   EXPECT_EQ(Source(Sound::MenuMusic).Pitch(), 1.0f);  // the source's own pitch is left alone
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, TimeScalePitch, ::testing::Values(1.0f, 0.5f, 2.0f, 0.0f));
+INSTANTIATE_TEST_SUITE_P(Scales, TimeScalePitch, ::testing::Values(1.0f, 0.5f, 2.0f, 0.0f),
+                         [](const auto& i) { return sv::test::ParamName("TimeScale", i.param); });
 
 TEST_F(SoundManagerTest, PausedGameHoldsEverySoundSilentAndTheFirstFrameAfterBringsItBack) {
   AddSource(Sound::MenuMusic, 2.0);

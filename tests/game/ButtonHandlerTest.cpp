@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "ControlsTestScene.h"
+#include "TestNames.h"
 #include "game/ButtonHandler.h"
 #include "input/AccelerometerManager.h"
 #include "platform/core/Log.h"
 #include "platform/services/DeviceServices.h"
 #include "platform/ui/UISprite.h"
+#include "platform/vehicle/VehicleDamage.h"
+#include "vehicles/VehicleHandler.h"
 
 namespace sv::test {
 namespace {
@@ -58,6 +61,8 @@ class ButtonHandlerTest : public ::testing::Test {
   }
   bool Topmost(ScreenType type) const { return game.screenManager->IsScreenTopmost(type); }
   GameManager& gm() const { return *GameManager::Instance; }
+  bool ClickPlaying() const { return game.ClickSource().Source().IsPlaying(); }
+  int ActiveVehicle() const { return game.vehicles->ActiveVehicleId; }
 
   ControlsTestScene game;
   std::vector<std::string> toasts;
@@ -163,13 +168,14 @@ TEST_F(ButtonHandlerTest, FeedbackFollowsTheActionWhenAsked) {
   const int64_t pulses = Haptics::PulseCount();
   button->CallEvent();
   EXPECT_EQ(Haptics::PulseCount(), pulses);
-  EXPECT_TRUE(game.links.feedbackSounds.empty());
+  EXPECT_FALSE(ClickPlaying());
   button->DoHapticFeedback = true;
   button->DoAudioFeedback = true;
   button->CallEvent();
   EXPECT_EQ(Haptics::PulseCount(), pulses + 1);
-  ASSERT_EQ(game.links.feedbackSounds.size(), 1u);
-  EXPECT_EQ(game.links.feedbackSounds[0], Vector3(1.0f, 2.0f, 3.0f));  // at the player's camera
+  ASSERT_TRUE(ClickPlaying());
+  EXPECT_EQ(game.ClickSource().GetTransform().Position(),
+            Vector3(1.0f, 2.0f, 3.0f));  // at the player's camera
 }
 
 class UnknownActionTest : public ButtonHandlerTest, public ::testing::WithParamInterface<int> {};
@@ -184,12 +190,13 @@ TEST_P(UnknownActionTest, LogsUnknownButtonActionAndGivesNoFeedback) {
   button->OnControllerSelect();
   EXPECT_EQ(log.Count("Unknown button action!"), 1);
   EXPECT_EQ(Haptics::PulseCount(), pulses);
-  EXPECT_TRUE(game.links.feedbackSounds.empty());
+  EXPECT_FALSE(ClickPlaying());
 }
 
 // The members without an action, the gaps of the table, and values beyond either end.
 INSTANTIATE_TEST_SUITE_P(Values, UnknownActionTest,
-                         ::testing::Values(3, 12, 13, 14, 15, 30, 31, 32, 33, 34, 49, 54, 64, -1, 1000));
+                         ::testing::Values(3, 12, 13, 14, 15, 30, 31, 32, 33, 34, 49, 54, 64, -1, 1000),
+                         [](const auto& i) { return sv::test::ParamName("Value", i.param); });
 
 // ---- actions -----------------------------------------------------------------------------------
 
@@ -202,15 +209,15 @@ TEST_F(ButtonHandlerTest, ALockedVehicleChangesNothingButStillGivesFeedback) {
   bike3->DoAudioFeedback = true;
   const int64_t pulses = Haptics::PulseCount();
   bike3->CallEvent();
-  EXPECT_TRUE(game.links.selectedVehicles.empty());
+  EXPECT_EQ(ActiveVehicle(), 0);
   EXPECT_TRUE(Topmost(ScreenType::BikeSelect));
   EXPECT_TRUE(gm().IsPaused());
   EXPECT_EQ(Haptics::PulseCount(), pulses + 1);
-  EXPECT_EQ(game.links.feedbackSounds.size(), 1u);
+  EXPECT_TRUE(ClickPlaying());
 
-  game.links.usable = {0, 2};
+  game.vehicles->Vehicles[2].MilageNeededToUse = 0.0f;  // no threshold left
   bike3->CallEvent();
-  EXPECT_EQ(game.links.selectedVehicles, std::vector<int>{2});
+  EXPECT_EQ(ActiveVehicle(), 2);
   EXPECT_TRUE(Topmost(ScreenType::Ingame));
   EXPECT_FALSE(game.Screen(ScreenType::BikeSelect)->ActiveSelf());
   EXPECT_FALSE(gm().IsPaused());
@@ -218,32 +225,27 @@ TEST_F(ButtonHandlerTest, ALockedVehicleChangesNothingButStillGivesFeedback) {
 
 TEST_F(ButtonHandlerTest, EveryVehicleButtonSelectsItsOwnVehicleWhenUsable) {
   InGame();
-  game.links.usable = {0, 1, 2, 3, 4, 5, 6, 7};
-  const BT bikes[] = {BT::SelectBike1, BT::SelectBike2, BT::SelectBike3, BT::SelectBike4,
-                      BT::SelectBike5, BT::SelectBike6, BT::SelectBike7, BT::SelectBike8};
-  for (BT bike : bikes) MakeButton(bike)->CallEvent();
-  EXPECT_EQ(game.links.selectedVehicles, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+  game.vehicles->TotalDriveDistance = 100.0f;  // every threshold met
+  const BT bikes[] = {BT::SelectBike8, BT::SelectBike7, BT::SelectBike6, BT::SelectBike5,
+                      BT::SelectBike4, BT::SelectBike3, BT::SelectBike2, BT::SelectBike1};
+  std::vector<int> selected;
+  for (BT bike : bikes) {
+    MakeButton(bike)->CallEvent();
+    selected.push_back(ActiveVehicle());
+  }
+  EXPECT_EQ(selected, (std::vector<int>{7, 6, 5, 4, 3, 2, 1, 0}));
 }
 
 TEST_F(ButtonHandlerTest, TheFirstVehicleNeedsNoUnlock) {
   InGame();
-  game.links.usable.clear();
+  game.vehicles->OnVehicleChanged(1, false);
+  game.vehicles->Vehicles[0].MilageNeededToUse = 100.0f;  // a threshold the first vehicle ignores
   MakeButton(BT::SelectBike1)->CallEvent();
-  EXPECT_EQ(game.links.selectedVehicles, std::vector<int>{0});
+  EXPECT_EQ(ActiveVehicle(), 0);
 }
 
-TEST_F(ButtonHandlerTest, VehicleSelectionDuringAJobShowsFinishTheJobAndDoesNotPause) {
+TEST_F(ButtonHandlerTest, VehicleSelectionOpensOverTheHudAndPauses) {
   InGame();
-  game.links.inMission = true;
-  MakeButton(BT::ShowBikeSelect)->CallEvent();
-  EXPECT_TRUE(game.popups->IsOpen());
-  EXPECT_EQ(game.title->Text(), "Finish the job!");
-  EXPECT_EQ(game.body->Text(), "Finish your active mission to switch ambulances!");
-  EXPECT_FALSE(gm().IsPaused());
-  EXPECT_FALSE(game.Screen(ScreenType::BikeSelect)->ActiveSelf());
-
-  game.popups->OnYesClick();
-  game.links.inMission = false;
   MakeButton(BT::ShowBikeSelect)->CallEvent();
   EXPECT_TRUE(Topmost(ScreenType::BikeSelect));
   EXPECT_TRUE(game.Screen(ScreenType::Ingame)->ActiveSelf());  // shown over the HUD
@@ -303,11 +305,12 @@ TEST_F(ButtonHandlerTest, TheHeartRateMuteIsStoredWithTheNextSettingsSave) {
   ASSERT_TRUE(StoredSettings().HeartrateSoundEnabled);
   MakeButton(BT::ToggleMuteHeartrateMonitor)->CallEvent();
   EXPECT_FALSE(game.save->PlayerSettings.HeartrateSoundEnabled);
+  game.Frame();
   EXPECT_TRUE(StoredSettings().HeartrateSoundEnabled);
-  EXPECT_EQ(game.links.monitorRefreshes, 1);
 
   gm().SetPausedState(true);
   MakeButton(BT::UnPauseGame)->CallEvent();
+  game.Frame();
   EXPECT_FALSE(StoredSettings().HeartrateSoundEnabled);
 }
 
@@ -322,6 +325,7 @@ TEST_F(ButtonHandlerTest, UnpauseShowsTheHudSavesTheSensitivityAndTakesTheTiltAs
   EXPECT_FALSE(gm().IsPaused());
   EXPECT_TRUE(Topmost(ScreenType::Ingame));
   EXPECT_FALSE(game.Screen(ScreenType::Pause)->ActiveSelf());
+  game.Frame();
   EXPECT_FLOAT_EQ(StoredSettings().RotationSensitivity, 72.0f);
   // The pose held when unpausing now reads as lying flat.
   const Vector3 neutral = tilt->GetAngle(true);
@@ -343,7 +347,8 @@ TEST_P(ControlChoiceTest, AppliesTheMethodSavesBothRecordsAndResumes) {
   game.screenManager->SetScreen(ScreenType::ControlSelect, true);
   gm().SetPausedState(true);
   MakeButton(GetParam().button)->CallEvent();
-  EXPECT_EQ(gm().SelectedControlMethod, GetParam().method);
+  game.Frame();
+  EXPECT_EQ(gm().SelectedControlMethod(), GetParam().method);
   EXPECT_EQ(StoredSettings().ControlMethod, GetParam().method);
   EXPECT_TRUE(StoredAnalytics().HasSelectedControls);
   EXPECT_TRUE(Topmost(ScreenType::Ingame));
@@ -351,10 +356,11 @@ TEST_P(ControlChoiceTest, AppliesTheMethodSavesBothRecordsAndResumes) {
   EXPECT_FALSE(gm().IsPaused());
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, ControlChoiceTest,
-                         ::testing::Values(ControlChoiceCase{BT::SelectJoystickControls,
-                                                             ControlMethods::Joystick},
-                                           ControlChoiceCase{BT::SelectTiltControls, ControlMethods::Tilt}));
+INSTANTIATE_TEST_SUITE_P(
+    Methods, ControlChoiceTest,
+    ::testing::Values(ControlChoiceCase{BT::SelectJoystickControls, ControlMethods::Joystick},
+                      ControlChoiceCase{BT::SelectTiltControls, ControlMethods::Tilt}),
+    [](const auto& i) { return std::string(*ButtonHandler::ButtonTypeName(i.param.button)); });
 
 TEST_F(ButtonHandlerTest, MainMenuCleansTheLevelUpAndShowsOnlyTheMenu) {
   InGame();
@@ -365,34 +371,37 @@ TEST_F(ButtonHandlerTest, MainMenuCleansTheLevelUpAndShowsOnlyTheMenu) {
   EXPECT_TRUE(Topmost(ScreenType::Menu));
   EXPECT_FALSE(game.Screen(ScreenType::Ingame)->ActiveSelf());
   EXPECT_FALSE(gm().IsPaused());
-  EXPECT_GE(game.links.menuCameras, 1);
+  EXPECT_EQ(game.camera->CurrentCameraMode, CameraManager::CameraMode::Menu);
   EXPECT_EQ(game.input->GetExtraAxisVal("Vertical_TouchInput"), 0.0f);
   EXPECT_EQ(game.input->GetExtraAxisVal("Acceleration"), 0.0f);
 }
 
 class StartMapTest : public ButtonHandlerTest, public ::testing::WithParamInterface<std::pair<BT, int>> {};
 
-TEST_P(StartMapTest, ChoosesTheMapRestoresTheVehicleEntersAndStartsTheJobs) {
+TEST_P(StartMapTest, ChoosesTheMapRestoresTheVehicleAndEnters) {
   for (int i = 0; i < 2; ++i) game.game->MapObjects.emplace_back(game.scene.CreateGameObject("Map"));
   game.Start();
+  game.save->PlayerAnalytics.LastSelectedVehicleID = 5;
   MakeButton(GetParam().first)->CallEvent();
   EXPECT_EQ(gm().ActiveMapID(), GetParam().second);
   EXPECT_TRUE(gm().MapObjects[static_cast<size_t>(GetParam().second)]->ActiveSelf());
-  EXPECT_EQ(game.links.savedSelections, 1);
-  EXPECT_EQ(game.links.missionStarts, 1);
+  EXPECT_EQ(ActiveVehicle(), 5);
   EXPECT_TRUE(Topmost(ScreenType::Loading));  // the level entry has begun
   for (int i = 0; i < 80; ++i) game.Frame();
   EXPECT_TRUE(Topmost(ScreenType::Ingame));
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, StartMapTest,
-                         ::testing::Values(std::pair{BT::StartGameMap1, 0}, std::pair{BT::StartGameMap2, 1}));
+                         ::testing::Values(std::pair{BT::StartGameMap1, 0}, std::pair{BT::StartGameMap2, 1}),
+                         [](const auto& i) {
+                           return std::string(*ButtonHandler::ButtonTypeName(i.param.first));
+                         });
 
 struct SirenCase {
   const char* name;
   bool hasSiren;
   bool wasOn;
-  int expectedType;
+  SirenTypes expectedType;
   float expectedAlpha;
   bool expectPopup;
 };
@@ -402,11 +411,11 @@ class SirenButtonTest : public ButtonHandlerTest, public ::testing::WithParamInt
 TEST_P(SirenButtonTest, SwitchesTheSirenAndShowsItOnTheButton) {
   const SirenCase& c = GetParam();
   InGame();
-  game.links.hasSiren = c.hasSiren;
-  game.links.sirenOn = c.wasOn;
+  if (!c.hasSiren) game.vehicles->OnVehicleChanged(1, false);
+  if (c.wasOn) game.vehicles->ChangeSirenType(SirenTypes::Wail);
   ButtonHandler* siren = MakeButton(BT::ToggleSiren);
   siren->CallEvent();
-  EXPECT_EQ(game.links.sirenTypes, std::vector<int>{c.expectedType});
+  EXPECT_EQ(game.ActiveVehicle().ActiveSirenType, c.expectedType);
   EXPECT_FLOAT_EQ(siren->GetGameObject().GetComponent<UIWidget>()->Alpha(), c.expectedAlpha);
   EXPECT_EQ(game.popups->IsOpen(), c.expectPopup);
   if (c.expectPopup) {
@@ -415,13 +424,12 @@ TEST_P(SirenButtonTest, SwitchesTheSirenAndShowsItOnTheButton) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(States, SirenButtonTest,
-                         ::testing::Values(SirenCase{"OffToStinger", true, false, 1, 1.0f, false},
-                                           SirenCase{"OnToOff", true, true, 0, 0.75f, false},
-                                           SirenCase{"NoSiren", false, false, 0, 0.75f, true}),
-                         [](const ::testing::TestParamInfo<SirenCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    States, SirenButtonTest,
+    ::testing::Values(SirenCase{"OffToStinger", true, false, SirenTypes::Stinger, 1.0f, false},
+                      SirenCase{"OnToOff", true, true, SirenTypes::None, 0.75f, false},
+                      SirenCase{"NoSiren", false, false, SirenTypes::None, 0.75f, true}),
+    [](const ::testing::TestParamInfo<SirenCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ButtonHandlerTest, AboutShowsTheCredits) {
   game.Start();
@@ -441,15 +449,16 @@ TEST_F(ButtonHandlerTest, AboutShowsTheCredits) {
 
 TEST_F(ButtonHandlerTest, HandedModeFlipsAndIsSaved) {
   game.Start();
-  ASSERT_TRUE(gm().IsRightHandedMode);
+  ASSERT_TRUE(gm().IsRightHandedMode());
   MakeButton(BT::ToggleHandedMode)->CallEvent();
-  EXPECT_FALSE(gm().IsRightHandedMode);
+  EXPECT_FALSE(gm().IsRightHandedMode());
+  game.Frame();
   EXPECT_FALSE(StoredSettings().IsRightHanded);
 }
 
 TEST_F(ButtonHandlerTest, GettingOutAndInSwitchesTheModeAndGettingInPutsTheToolsAway) {
   GameObject* tools = game.Child("Tools", game.Screen(ScreenType::Ingame));
-  game.game->ToolsPanel = tools;
+  game.game->Hands.ToolsPanel = tools;
   InGame();
   MakeButton(BT::ExitVehicle)->CallEvent();
   EXPECT_FALSE(gm().IsInVehicleMode());
@@ -459,13 +468,13 @@ TEST_F(ButtonHandlerTest, GettingOutAndInSwitchesTheModeAndGettingInPutsTheTools
   EXPECT_FALSE(tools->ActiveSelf());
   MakeButton(BT::OpenTools)->CallEvent();
   MakeButton(BT::SelectToolMedkit)->CallEvent();
-  EXPECT_EQ(gm().SelectedTool, FPSToolType::MED_KIT);
+  EXPECT_EQ(gm().SelectedTool(), FPSToolType::MED_KIT);
   EXPECT_FALSE(tools->ActiveSelf());
   MakeButton(BT::OpenTools)->CallEvent();
   MakeButton(BT::EnterVehicle)->CallEvent();
   EXPECT_TRUE(gm().IsInVehicleMode());
   EXPECT_FALSE(tools->ActiveSelf());
-  EXPECT_EQ(gm().SelectedTool, FPSToolType::NONE);
+  EXPECT_EQ(gm().SelectedTool(), FPSToolType::NONE);
 }
 
 class ToolButtonTest : public ButtonHandlerTest,
@@ -474,9 +483,9 @@ class ToolButtonTest : public ButtonHandlerTest,
 TEST_P(ToolButtonTest, SelectsItsTool) {
   game.Start();
   GameObject* medKit = game.Child("MedKitModel", game.rootObject);
-  gm().Tools.push_back(FPSTool{GetParam().second, medKit});
+  gm().Hands.Tools.push_back(FPSTool{GetParam().second, medKit});
   MakeButton(GetParam().first)->CallEvent();
-  EXPECT_EQ(gm().SelectedTool, GetParam().second);
+  EXPECT_EQ(gm().SelectedTool(), GetParam().second);
   EXPECT_TRUE(medKit->ActiveSelf());
 }
 
@@ -486,7 +495,10 @@ INSTANTIATE_TEST_SUITE_P(Tools, ToolButtonTest,
                                            std::pair{BT::SelectToolDefibrillator, FPSToolType::DEFIBRILLATOR},
                                            std::pair{BT::SelectToolMedkit, FPSToolType::MED_KIT},
                                            std::pair{BT::SelectToolStretcher, FPSToolType::STRETCHER},
-                                           std::pair{BT::SelectToolOxygen, FPSToolType::OXYGEN}));
+                                           std::pair{BT::SelectToolOxygen, FPSToolType::OXYGEN}),
+                         [](const auto& i) {
+                           return std::string(*ButtonHandler::ButtonTypeName(i.param.first));
+                         });
 
 TEST_F(ButtonHandlerTest, UseAndInteractRaiseTheirEvents) {
   game.Start();
@@ -501,32 +513,69 @@ TEST_F(ButtonHandlerTest, UseAndInteractRaiseTheirEvents) {
   EXPECT_EQ(interacts, 2);
 }
 
-/// Rows that hand over to another part of the game.
-struct LinkCase {
+/// Rows that hand over to another part of the game: what the button does there.
+struct HandOverCase {
   const char* name;
   BT button;
-  std::function<int(const LinkRecorder&)> count;
+  /// Sets the scene up (may be empty); then the button is pressed once.
+  std::function<void(ControlsTestScene&)> before;
+  std::function<bool(ControlsTestScene&)> done;
 };
 
-class LinkedActionTest : public ButtonHandlerTest, public ::testing::WithParamInterface<LinkCase> {};
+class HandOverTest : public ButtonHandlerTest, public ::testing::WithParamInterface<HandOverCase> {};
 
-TEST_P(LinkedActionTest, ReachesItsTargetOnce) {
+TEST_P(HandOverTest, ReachesItsTarget) {
   InGame();
+  if (GetParam().before) GetParam().before(game);
   MakeButton(GetParam().button)->CallEvent();
-  EXPECT_EQ(GetParam().count(game.links), 1);
+  EXPECT_TRUE(GetParam().done(game));
+}
+
+/// A dent in the active vehicle's body.
+void Dent(ControlsTestScene& g) {
+  VehicleDamage& damage = *g.ActiveVehicle().CarScript->SelfVehicleDamage;
+  damage.SetMesh({{0.0f, 1.0f, 2.0f}, {0.5f, 1.0f, 2.0f}});
+  ASSERT_TRUE(damage.Dent({0.0f, 1.0f, 2.0f}, {0.0f, 0.0f, -1.0f}, 20000.0f));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, LinkedActionTest,
-    ::testing::Values(
-        LinkCase{"Camera", BT::NextCameraAngle, [](const LinkRecorder& l) { return l.cameraAngles; }},
-        LinkCase{"Doors", BT::ToggleDoors, [](const LinkRecorder& l) { return l.doors; }},
-        LinkCase{"FlipRespawns", BT::FlipVehicle, [](const LinkRecorder& l) { return l.flips; }},
-        LinkCase{"FlipRepairs", BT::FlipVehicle, [](const LinkRecorder& l) { return l.repairs; }},
-        LinkCase{"Accept", BT::AcceptMission, [](const LinkRecorder& l) { return l.accepts; }},
-        LinkCase{"Decline", BT::DeclineMission, [](const LinkRecorder& l) { return l.declines; }},
-        LinkCase{"Swap", BT::DebugSwapMission, [](const LinkRecorder& l) { return l.swaps; }}),
-    [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+    Rows, HandOverTest,
+    ::testing::Values(HandOverCase{"Camera", BT::NextCameraAngle, nullptr,
+                                   [](ControlsTestScene& g) { return g.camera->CameraAngle == 1; }},
+                      HandOverCase{
+                          "Doors", BT::ToggleDoors, nullptr,
+                          [](ControlsTestScene& g) { return g.ActiveVehicle().CarScript->DoorOpen; }},
+                      HandOverCase{"FlipRespawns", BT::FlipVehicle, nullptr,
+                                   [](ControlsTestScene& g) {
+                                     return g.screenManager->IsScreenTopmost(ScreenType::Loading);
+                                   }},
+                      HandOverCase{"FlipRepairs", BT::FlipVehicle, Dent,
+                                   [](ControlsTestScene& g) {
+                                     return !g.ActiveVehicle().CarScript->SelfVehicleDamage->IsDamaged();
+                                   }}),
+    [](const ::testing::TestParamInfo<HandOverCase>& info) { return std::string(info.param.name); });
+
+class WaitingActionTest : public ButtonHandlerTest, public ::testing::WithParamInterface<BT> {};
+
+// The job and fire buttons hand over to subsystems still to come; until then they are known actions
+// that do nothing, with their feedback.
+TEST_P(WaitingActionTest, IsAKnownActionWithItsFeedback) {
+  InGame();
+  ButtonHandler* button = MakeButton(GetParam());
+  button->DoHapticFeedback = true;
+  const int64_t pulses = Haptics::PulseCount();
+  LogCapture log;
+  button->CallEvent();
+  EXPECT_EQ(log.Count("Unknown button action!"), 0);
+  EXPECT_EQ(Haptics::PulseCount(), pulses + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, WaitingActionTest,
+                         ::testing::Values(BT::AcceptMission, BT::DeclineMission, BT::DebugSwapMission,
+                                           BT::ToggleHose),
+                         [](const ::testing::TestParamInfo<BT>& info) {
+                           return std::string(*ButtonHandler::ButtonTypeName(info.param));
+                         });
 
 TEST_F(ButtonHandlerTest, TheBackScreenButtonsOpenCloseAndQuit) {
   InGame();

@@ -5,6 +5,7 @@
 #include "ControlsTestScene.h"
 #include "game/ButtonHandler.h"
 #include "game/ControllerPrompt.h"
+#include "platform/services/DeviceServices.h"
 
 namespace sv::test {
 namespace {
@@ -47,11 +48,14 @@ class ControllerPromptTest : public ::testing::Test {
     auto* button = offer->AddComponent<ButtonHandler>();
     button->ButtonActionType = action == Action::AcceptMission ? ButtonHandler::ButtonType::AcceptMission
                                                                : ButtonHandler::ButtonType::DeclineMission;
+    // The button's own feedback shows that the prompt fired it.
+    button->DoHapticFeedback = true;
     GameObject* caption = game.Child("Caption", offer);
     label = caption->AddComponent<UILabel>();
     auto* prompt = caption->AddComponent<ControllerPrompt>();
     prompt->Action = action;
     offer->SetActive(true);
+    pulsesAtOffer = Haptics::PulseCount();
     return prompt;
   }
   void Press(PadButton button) {
@@ -61,7 +65,11 @@ class ControllerPromptTest : public ::testing::Test {
     game.Frame();
   }
 
+  /// Times the offer's button ran since the offer was made.
+  int Fired() const { return static_cast<int>(Haptics::PulseCount() - pulsesAtOffer); }
+
   ControlsTestScene game;
+  int64_t pulsesAtOffer = 0;
   GameObject* offer = nullptr;
   UILabel* label = nullptr;
 };
@@ -71,9 +79,9 @@ TEST_F(ControllerPromptTest, AnAcceptPromptFiresOnTheLeftBumper) {
   EXPECT_EQ(label->Text(), "Accept [[c]LB[/c]]");
   EXPECT_FALSE(game.game->IsBackButtonBusy);
   Press(PadButton::RightShoulder);
-  EXPECT_EQ(game.links.accepts, 0);
+  EXPECT_EQ(Fired(), 0);
   Press(PadButton::LeftShoulder);
-  EXPECT_EQ(game.links.accepts, 1);
+  EXPECT_EQ(Fired(), 1);
 }
 
 TEST_F(ControllerPromptTest, ADeclinePromptTakesTheBackKeySoItDeclinesInsteadOfPausing) {
@@ -81,7 +89,7 @@ TEST_F(ControllerPromptTest, ADeclinePromptTakesTheBackKeySoItDeclinesInsteadOfP
   EXPECT_EQ(label->Text(), "Decline [[c]RB[/c]]");
   EXPECT_TRUE(game.game->IsBackButtonBusy);
   Press(PadButton::Back);
-  EXPECT_EQ(game.links.declines, 1);
+  EXPECT_EQ(Fired(), 1);
   EXPECT_FALSE(game.game->IsPaused());
   EXPECT_FALSE(game.game->IsBackButtonBusy);
   EXPECT_TRUE(game.screenManager->IsIngame());
@@ -91,9 +99,9 @@ TEST_F(ControllerPromptTest, TheRightBumperDeclinesOnlyOnXboxAndSonyPads) {
   MakeOffer(Action::DeclineMission, {"Generic USB Gamepad"});
   EXPECT_EQ(label->Text(), "Decline [[c]BACK[/c]]");
   Press(PadButton::RightShoulder);
-  EXPECT_EQ(game.links.declines, 0);
+  EXPECT_EQ(Fired(), 0);
   Press(PadButton::Back);
-  EXPECT_EQ(game.links.declines, 1);
+  EXPECT_EQ(Fired(), 1);
 }
 
 TEST_F(ControllerPromptTest, AnOfferThatGoesAwayGivesTheBackKeyBack) {

@@ -1,21 +1,31 @@
 #pragma once
-// The small headless game of GameTestScene plus what the controls need: an input manager on the shipped
-// button table reading a scripted device, a scripted pointer into the widgets, and game-manager links
-// that record what the game asked of the vehicles, the camera and the jobs.
+// The small headless game of GameTestScene plus what the controls reach: an input manager on the shipped
+// button table reading a scripted device, a scripted pointer into the widgets, and the real vehicle
+// manager (eight roster vehicles through Bullet, the first with sirens), camera manager and sound
+// manager, all headless.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "GameTestScene.h"
+#include "audio/SoundManager.h"
 #include "input/ButtonMapFile.h"
 #include "input/InputManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSourceComponent.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/render/Camera.h"
 #include "platform/services/DeviceServices.h"
 #include "platform/ui/ScriptedPointer.h"
 #include "platform/ui/UIEventSystem.h"
+#include "player/CameraManager.h"
+#include "vehicles/PlayerVehicleBuilder.h"
+#include "vehicles/VehicleManager.h"
+#include "vehicles/VehicleRoster.h"
 
 namespace sv::test {
 
@@ -23,59 +33,6 @@ namespace sv::test {
 class InputPoll : public SceneSystem {
  public:
   void OnInputPoll() override { Input::Current().BeginFrame(Time::UnscaledDeltaTime()); }
-};
-
-/// Stands in for the vehicle manager, the camera and the mission controller, and records the calls.
-struct LinkRecorder {
-  bool hasSiren = true;
-  bool sirenOn = false;
-  std::vector<int> sirenTypes;
-  std::vector<int> usable{0};
-  std::vector<int> selectedVehicles;
-  bool inMission = false;
-  int cameraAngles = 0;
-  int menuCameras = 0;
-  int doors = 0;
-  int flips = 0;
-  int repairs = 0;
-  int savedSelections = 0;
-  int missionStarts = 0;
-  int accepts = 0;
-  int declines = 0;
-  int swaps = 0;
-  int monitorRefreshes = 0;
-  std::vector<Vector3> feedbackSounds;
-
-  GameManagerLinks Links() {
-    GameManagerLinks l;
-    l.NextCameraAngle = [this] { ++cameraAngles; };
-    l.SetMenuCameraMode = [this] { ++menuCameras; };
-    l.HasActiveVehicleGotSiren = [this] { return hasSiren; };
-    l.IsActiveVehicleSirenOn = [this] { return sirenOn; };
-    l.ChangeSirenType = [this](int type) {
-      sirenTypes.push_back(type);
-      sirenOn = type != 0;
-    };
-    l.CanUseVehicle = [this](int id) {
-      for (int u : usable)
-        if (u == id) return true;
-      return false;
-    };
-    l.SelectVehicle = [this](int id) { selectedVehicles.push_back(id); };
-    l.LoadSavedVehicleSelection = [this] { ++savedSelections; };
-    l.FlipVehicle = [this] { ++flips; };
-    l.RepairVehicle = [this] { ++repairs; };
-    l.ToggleDoors = [this] { ++doors; };
-    l.StartMissionController = [this] { ++missionStarts; };
-    l.AcceptMission = [this] { ++accepts; };
-    l.DeclineMission = [this] { ++declines; };
-    l.SwapMission = [this] { ++swaps; };
-    l.InMission = [this] { return inMission; };
-    l.RefreshHeartrateMonitor = [this] { ++monitorRefreshes; };
-    l.PlayAudioFeedback = [this](Vector3 at) { feedbackSounds.push_back(at); };
-    l.PlayerCameraPosition = [] { return Vector3(1.0f, 2.0f, 3.0f); };
-    return l;
-  }
 };
 
 inline const std::vector<ButtonMapping>& ShippedButtonMap() {
@@ -89,26 +46,60 @@ struct ControlsTestScene : GameTestScene {
   InputManager* input = nullptr;
   UIEventSystem* events = nullptr;
   ScriptedPointer* pointer = nullptr;
-  LinkRecorder links;
+  AudioDevice audio{[] {
+    AudioDeviceSettings s;
+    s.Headless = true;
+    s.SampleRate = 8000;
+    return s;
+  }()};
+  std::shared_ptr<AudioClip> click = AudioClip::Create("click", 1, 8000, std::vector<float>(800, 0.2f));
+  SoundManager* sound = nullptr;
+  VehicleManager* vehicles = nullptr;
+  CameraManager* camera = nullptr;
+  /// The main camera, standing at (1, 2, 3).
+  GameObject* mainCamera = nullptr;
 
   ControlsTestScene() {
     Input::SetCurrent(&device);
     scene.AddSystem<InputPoll>();
     input = managers->AddComponent<InputManager>();
     input->ButtonMap = ShippedButtonMap();
-    // Dialogs and toasts reach the player as the world wires them.
-    InputManagerLinks inputLinks;
-    inputLinks.ShowMessagePopup = [](std::string_view title, std::string_view body) {
-      if (MessagePopupManager::Instance) MessagePopupManager::Instance->ShowMessage(title, body);
-    };
-    inputLinks.ShowSystemToast = [](std::string_view text) { SystemToast::Show(text); };
-    inputLinks.SetControllerUIMode = [] { GameManager::Instance->SetControllerUIMode(); };
-    inputLinks.SetTouchUIMode = [] { GameManager::Instance->SetTouchUIMode(); };
-    input->SetLinks(std::move(inputLinks));
-    game->Links = links.Links();
+    AddVehicles();
+    mainCamera = scene.CreateGameObject("Main Camera");
+    mainCamera->GetTransform().SetPosition({1.0f, 2.0f, 3.0f});
+    camera = managers->AddComponent<CameraManager>();
+    camera->MainCamera = mainCamera->AddComponent<Camera>();
+    AddSounds();
     events = rootObject->AddComponent<UIEventSystem>();
     pointer = &events->AddSource<ScriptedPointer>();
   }
+
+  /// Vehicle 0 has the three sirens and needs no unlock; 1..7 have none and need 100 miles each.
+  void AddVehicles() {
+    vehicles = managers->AddComponent<VehicleManager>();
+    for (int i = 0; i < 8; ++i) {
+      VehicleRosterEntry e;
+      e.Name = "Vehicle " + std::to_string(i + 1);
+      e.HasStinger = e.HasWail = e.HasYelp = i == 0;
+      e.MilesNeeded = i == 0 ? 0.0f : 100.0f;
+      vehicles->Vehicles.push_back(BuildPlayerVehicle(scene, e));
+    }
+  }
+  /// The click of button feedback, a real source whose position shows where it played.
+  void AddSounds() {
+    GameObject* holder = scene.CreateGameObject("SoundManager");
+    holder->SetActive(false);
+    sound = holder->AddComponent<SoundManager>();
+    sound->SourceList.resize(SoundManager::SoundCount);
+    GameObject* clickHolder = scene.CreateGameObject("AudioFeedback", &holder->GetTransform());
+    sound->SourceList[static_cast<size_t>(SoundManager::SoundList::AudioFeedback)] =
+        clickHolder->AddComponent<AudioSourceComponent>(click);
+    holder->SetActive(true);
+  }
+  AudioSourceComponent& ClickSource() const {
+    return *sound->SourceList[static_cast<size_t>(SoundManager::SoundList::AudioFeedback)];
+  }
+  VehicleData& ActiveVehicle() const { return vehicles->GetActiveVehicle(); }
   ~ControlsTestScene() { Input::SetCurrent(nullptr); }
 
   /// Activates the managers and runs the start routine: the menu is up.

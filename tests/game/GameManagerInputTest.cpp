@@ -43,6 +43,7 @@ class GameManagerInputTest : public ::testing::Test {
   }
   GameManager& gm() const { return *GameManager::Instance; }
   bool Topmost(ScreenType type) const { return game.screenManager->IsScreenTopmost(type); }
+  SirenTypes Siren() const { return game.ActiveVehicle().ActiveSirenType; }
 
   ControlsTestScene game;
 };
@@ -89,36 +90,36 @@ TEST_F(GameManagerInputTest, PadShortcutsActOnlyWithThePadActiveAndTheHudInFront
   // Touching the screen keeps the pad from taking over, so the press is not a shortcut.
   game.device.TouchDown(1, Vector2(10.0f, 10.0f));
   PressPad(PadButton::X);
-  EXPECT_EQ(game.links.cameraAngles, 0);
+  EXPECT_EQ(game.camera->CameraAngle, 0);
   game.device.TouchUp(1, Vector2(10.0f, 10.0f));
   game.Frame();
   game.Frame();
 
   PadActive();
   PressPad(PadButton::X);
-  EXPECT_EQ(game.links.cameraAngles, 1);
+  EXPECT_EQ(game.camera->CameraAngle, 1);
   PressPad(PadButton::B);
-  EXPECT_EQ(game.links.sirenTypes, std::vector<int>{1});
+  EXPECT_EQ(Siren(), SirenTypes::Stinger);
   PressPad(PadButton::Y);
   EXPECT_FALSE(gm().IsInVehicleMode());
   PressPad(PadButton::B);  // the siren only while driving
-  EXPECT_EQ(game.links.sirenTypes, std::vector<int>{1});
+  EXPECT_EQ(Siren(), SirenTypes::Stinger);
   PressPad(PadButton::Y);
   EXPECT_TRUE(gm().IsInVehicleMode());
 
   game.screenManager->SetScreen(ScreenType::Pause, true);
   PressPad(PadButton::X);
   PressPad(PadButton::Y);
-  EXPECT_EQ(game.links.cameraAngles, 1);
+  EXPECT_EQ(game.camera->CameraAngle, 1);
   EXPECT_TRUE(gm().IsInVehicleMode());
 }
 
 TEST_F(GameManagerInputTest, ThePadSirenOnAVehicleWithoutOneSaysSo) {
   InGame();
-  game.links.hasSiren = false;
+  game.vehicles->OnVehicleChanged(1, false);  // the pickup has no siren
   PadActive();
   PressPad(PadButton::B);
-  EXPECT_EQ(game.links.sirenTypes, std::vector<int>{0});
+  EXPECT_EQ(Siren(), SirenTypes::None);
   EXPECT_TRUE(game.popups->IsOpen());
   EXPECT_EQ(game.title->Text(), "Vehicle does not have a siren attached!");
 }

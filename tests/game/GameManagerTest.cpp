@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "GameTestScene.h"
+#include "TestNames.h"
 #include "game/GameManager.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/ui/TweenColor.h"
 #include "platform/ui/UISprite.h"
+#include "state/GameState.h"
 
 namespace sv::test {
 namespace {
@@ -58,11 +60,11 @@ TEST_F(GameManagerTest, TheStartAppliesTheStoredControlsAndHandLayoutAndSavesThe
   GameObject* right = game.Child("Right", game.Screen(ScreenType::Ingame));
   GameObject* left = game.Child("Left", game.Screen(ScreenType::Ingame));
   UILabel* handed = game.Child("Handed", game.Screen(ScreenType::Ingame))->AddComponent<UILabel>();
-  game.game->ButtonControlsContainer = buttons;
-  game.game->TiltControlsContainer = tilt;
-  game.game->RightHandedObjects = {right};
-  game.game->LeftHandedObjects = {left};
-  game.game->HandedModeLabel = handed;
+  game.game->Hud.ButtonControlsContainer = buttons;
+  game.game->Hud.TiltControlsContainer = tilt;
+  game.game->Hud.RightHandedObjects = {right};
+  game.game->Hud.LeftHandedObjects = {left};
+  game.game->Hud.HandedModeLabel = handed;
   SettingsStore stored;
   stored.ControlMethod = ControlMethods::Tilt;
   stored.IsRightHanded = false;
@@ -70,10 +72,10 @@ TEST_F(GameManagerTest, TheStartAppliesTheStoredControlsAndHandLayoutAndSavesThe
   StoreSettings(stored);
 
   Start();
-  EXPECT_EQ(gm().SelectedControlMethod, ControlMethods::Tilt);
+  EXPECT_EQ(gm().SelectedControlMethod(), ControlMethods::Tilt);
   EXPECT_FALSE(buttons->ActiveSelf());
   EXPECT_TRUE(tilt->ActiveSelf());
-  EXPECT_FALSE(gm().IsRightHandedMode);
+  EXPECT_FALSE(gm().IsRightHandedMode());
   EXPECT_FALSE(right->ActiveSelf());
   EXPECT_TRUE(left->ActiveSelf());
   EXPECT_EQ(handed->Text(), "Switch to right handed mode");
@@ -100,7 +102,8 @@ TEST_P(StoredSensitivityTest, OutOfRangeValuesBecomeFifty) {
 INSTANTIATE_TEST_SUITE_P(Values, StoredSensitivityTest,
                          ::testing::Values(std::pair{5.0f, 50.0f}, std::pair{150.0f, 50.0f},
                                            std::pair{10.0f, 10.0f}, std::pair{100.0f, 100.0f},
-                                           std::pair{73.5f, 73.5f}, std::pair{9.99f, 50.0f}));
+                                           std::pair{73.5f, 73.5f}, std::pair{9.99f, 50.0f}),
+                         [](const auto& i) { return sv::test::ParamName("Stored", i.param.first); });
 
 // ---- pause, mute and the back screen ---------------------------------------------------------
 
@@ -167,7 +170,8 @@ TEST_P(BackscreenTest, OpensOverTheScreenAndClosingRestoresThePauseState) {
   EXPECT_TRUE(screens().IsIngame());
 }
 
-INSTANTIATE_TEST_SUITE_P(PausedOrNot, BackscreenTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(PausedOrNot, BackscreenTest, ::testing::Bool(),
+                         [](const auto& i) { return std::string(i.param ? "Paused" : "Running"); });
 
 TEST_F(GameManagerTest, TheBackKeyPausesAGameInProgressThenOpensAndClosesTheBackScreen) {
   Start();
@@ -252,7 +256,10 @@ TEST_P(LevelEntryTest, TwoHalfSecondsTenFrameEndsAndOneFrameThenTheHud) {
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, LevelEntryTest,
                          ::testing::Values(EntryCase{0.125f, 0.0f}, EntryCase{0.25f, 0.0f},
-                                           EntryCase{0.125f, 1.0f}, EntryCase{0.0625f, 0.0f}));
+                                           EntryCase{0.125f, 1.0f}, EntryCase{0.0625f, 0.0f}),
+                         [](const auto& i) {
+                           return sv::test::ParamName("Frame", i.param.dt, "TimeScale", i.param.timeScale);
+                         });
 
 TEST_F(GameManagerTest, TimeSinceLevelEnterRestartsAtTheSpawnAndCountsOnlyWithTheHudInFront) {
   Start();
@@ -304,13 +311,18 @@ INSTANTIATE_TEST_SUITE_P(Settings, ControlQuestionTest,
                          ::testing::Values(ControlQuestionCase{false, false, false, false},
                                            ControlQuestionCase{true, false, true, true},
                                            ControlQuestionCase{false, true, false, true},
-                                           ControlQuestionCase{false, true, true, false}));
+                                           ControlQuestionCase{false, true, true, false}),
+                         [](const auto& i) {
+                           return sv::test::ParamName(
+                               i.param.always ? "Always" : "", i.param.firstLaunch ? "FirstLaunch" : "",
+                               i.param.hasSelected ? "Chosen" : "", i.param.asks ? "Asks" : "DoesNotAsk");
+                         });
 
 TEST_F(GameManagerTest, ChoosingAControlMethodClosesTheQuestion) {
   GameObject* buttons = game.Child("Buttons", game.Screen(ScreenType::Ingame));
   GameObject* tilt = game.Child("Tilt", game.Screen(ScreenType::Ingame));
-  game.game->ButtonControlsContainer = buttons;
-  game.game->TiltControlsContainer = tilt;
+  game.game->Hud.ButtonControlsContainer = buttons;
+  game.game->Hud.TiltControlsContainer = tilt;
   Start();
   screens().SetScreen(ScreenType::Ingame, true);
   screens().SetScreen(ScreenType::ControlSelect, false);
@@ -364,10 +376,10 @@ class VehicleModeTest : public GameManagerTest {
     tools = game.Child("ToolsPanel", hud);
     medKit = game.scene.CreateGameObject("MedKit");
     stretcher = game.scene.CreateGameObject("Stretcher");
-    game.game->VehicleModeUI = {driving};
-    game.game->WalkingModeUI = {walking};
-    game.game->ToolsPanel = tools;
-    game.game->Tools = {{FPSToolType::STRETCHER, stretcher}, {FPSToolType::MED_KIT, medKit}};
+    game.game->Hud.VehicleModeUI = {driving};
+    game.game->Hud.WalkingModeUI = {walking};
+    game.game->Hands.ToolsPanel = tools;
+    game.game->Hands.Tools = {{FPSToolType::STRETCHER, stretcher}, {FPSToolType::MED_KIT, medKit}};
     Start();
     screens().SetScreen(ScreenType::Ingame, true);
   }
@@ -390,22 +402,8 @@ TEST_F(VehicleModeTest, DrivingAndWalkingShowTheirOwnInterfaces) {
   EXPECT_TRUE(driving->ActiveSelf());
   EXPECT_FALSE(walking->ActiveSelf());
   EXPECT_FALSE(tools->ActiveSelf());
-  EXPECT_EQ(gm().SelectedTool, FPSToolType::NONE);
+  EXPECT_EQ(gm().SelectedTool(), FPSToolType::NONE);
   EXPECT_FALSE(medKit->ActiveSelf());
-}
-
-TEST_F(VehicleModeTest, ABlockedDoorKeepsThePlayerInTheVehicleWithAToast) {
-  gm().SetVehicleMode(true);
-  gm().CanExitVehicle = [] { return false; };
-  gm().SetVehicleMode(false);
-  EXPECT_TRUE(gm().IsInVehicleMode());
-  EXPECT_TRUE(driving->ActiveSelf());
-  EXPECT_FALSE(walking->ActiveSelf());
-  EXPECT_EQ(game.toastLabel->Text(), "Driver door blocked! Cannot get out of vehicle here.");
-  EXPECT_TRUE(IngameMessageManager::Instance->IsShowingMessage());
-  gm().CanExitVehicle = [] { return true; };
-  gm().SetVehicleMode(false);
-  EXPECT_FALSE(gm().IsInVehicleMode());
 }
 
 TEST_F(VehicleModeTest, TheTopControllerButtonSwitchesOnlyWithTheHudInFront) {
@@ -426,7 +424,7 @@ TEST_F(VehicleModeTest, CarDestroyedPutsAWalkingPlayerBackInTheVehicle) {
 TEST_F(VehicleModeTest, SelectingAToolShowsOnlyThatToolAndClosesThePanel) {
   tools->SetActive(true);
   gm().SelectToolByType(FPSToolType::STRETCHER);
-  EXPECT_EQ(gm().SelectedTool, FPSToolType::STRETCHER);
+  EXPECT_EQ(gm().SelectedTool(), FPSToolType::STRETCHER);
   EXPECT_TRUE(stretcher->ActiveSelf());
   EXPECT_FALSE(medKit->ActiveSelf());
   EXPECT_FALSE(tools->ActiveSelf());
@@ -465,15 +463,17 @@ TEST_F(VehicleModeTest, ToolAndInteractEventsReachTheirListenersUntilTheyLeave) 
 
 TEST_F(GameManagerTest, AUserToggleOfTheHandLayoutIsSavedButACodeChangeIsNot) {
   UILabel* handed = game.Child("Handed", game.Screen(ScreenType::Ingame))->AddComponent<UILabel>();
-  game.game->HandedModeLabel = handed;
+  game.game->Hud.HandedModeLabel = handed;
   Start();
   EXPECT_EQ(handed->Text(), "Switch to left handed mode");
   gm().ToggleHandedMode();
-  EXPECT_FALSE(gm().IsRightHandedMode);
+  EXPECT_FALSE(gm().IsRightHandedMode());
   EXPECT_EQ(handed->Text(), "Switch to right handed mode");
+  game.Frames(1, Dt);  // saved as the frame ends
   EXPECT_FALSE(ReadStoredSettings().IsRightHanded);
   gm().SetHandedMode(true, false);
   EXPECT_EQ(handed->Text(), "Switch to left handed mode");
+  game.Frames(1, Dt);
   EXPECT_FALSE(ReadStoredSettings().IsRightHanded);
   EXPECT_FALSE(SaveDataManager::Instance->PlayerSettings.IsRightHanded);
 }
@@ -486,7 +486,7 @@ TEST_F(GameManagerTest, AStoppedFlashRewindsDisablesAndTurnsTheButtonBlack) {
   tween->to = Color(1.0f, 0.0f, 0.0f, 1.0f);
   tween->SetStyle(UITweener::Style::PingPong);
   tween->SetEnabled(false);
-  game.game->BikeSelectFlash = tween;
+  game.game->Hud.BikeSelectFlash = tween;
   Start();
   game.Screen(ScreenType::Ingame)->SetActive(true);
   gm().SetIngameBikeSelectFlashState(true);
@@ -508,7 +508,7 @@ TEST(RotationSensitivityTest, EachModeHasItsMultiplierAndAnyOtherValueIsOne) {
   const std::vector<std::pair<int, float>> cases{{0, 0.5f}, {1, 0.75f}, {2, 1.0f}, {3, 1.5f},
                                                  {4, 2.0f}, {5, 3.0f},  {6, 1.0f}, {-1, 1.0f}};
   for (const auto& [mode, multiplier] : cases) {
-    game.game->rotationSenstivityMode = static_cast<M>(mode);
+    GameState::For(game.scene).rotationSenstivityMode = static_cast<M>(mode);
     EXPECT_FLOAT_EQ(game.game->GetRotationSensitivity(), multiplier) << "mode " << mode;
   }
 }
@@ -545,7 +545,7 @@ TEST_F(GameManagerTest, ThePersonalisationScreenOpensOverOthersAndContinuingShow
 TEST_F(GameManagerTest, TheMissionDebugSwitchShowsItsButton) {
   GameObject* swap = game.Child("Swap", game.Screen(ScreenType::Ingame));
   swap->SetActive(false);
-  game.game->swapMissionDebugButton = swap;
+  game.game->Hud.swapMissionDebugButton = swap;
   Start();
   gm().SetMissionDebugMode(true);
   EXPECT_TRUE(swap->ActiveSelf());

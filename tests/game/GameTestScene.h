@@ -8,16 +8,16 @@
 #include <string>
 
 #include "game/GameManager.h"
-#include "game/IngameLabelManager.h"
-#include "game/IngameMessageManager.h"
-#include "game/MessagePopupManager.h"
-#include "game/ScreenManager.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/core/Scene.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPanel.h"
 #include "platform/ui/UIRoot.h"
+#include "screens/IngameLabelManager.h"
+#include "screens/IngameMessageManager.h"
+#include "screens/MessagePopupManager.h"
+#include "screens/ScreenManager.h"
 
 namespace sv::test {
 

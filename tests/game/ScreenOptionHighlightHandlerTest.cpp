@@ -201,7 +201,9 @@ TEST_F(HighlightTest, HouseAdTilesUseTheTileColoursAndTheirOwnHandler) {
 }
 
 TEST_F(HighlightTest, OnTheTelevisionBuildATileWithoutItsPictureIsPassedOver) {
-  game.game->IsAndroidTVBuild = true;
+  GameState::For(game.scene).IsAndroidTVBuild = true;
+  // The remote is there from the start, so the television build has nothing to warn about.
+  game.device.SetJoystickNames({"Xbox 360 Controller"});
   GameObject* tileObject = game.Child("Tile", game.Screen(ScreenType::Menu));
   ScreenButtons entry;
   entry.IASTexture = tileObject->AddComponent<UITexture>();  // no picture loaded

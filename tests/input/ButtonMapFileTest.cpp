@@ -4,25 +4,27 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
 #include "input/ButtonMapFile.h"
 #include "input/InputManager.h"
+#include "platform/content/ContentNode.h"
 #include "platform/core/Log.h"
 
 namespace sv {
 namespace {
 
-using nlohmann::json;
-
 const char* const kShipped = SV_CONTENT_DIR "/ButtonMap.json";
 
-json ShippedDocument() {
+ContentNode ShippedDocument() {
   std::ifstream in(kShipped);
-  return json::parse(in);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return *ContentNode::Parse(text.str());
 }
+
+ContentNode Json(std::string_view text) { return *ContentNode::Parse(text); }
 
 bool HasKey(const std::vector<MappedKey>& keys, MappedKey key) {
   return std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -66,11 +68,12 @@ TEST(ButtonMapFile, BackKeyIsEscapeOnKeyboardsAndBackOnPads) {
 }
 
 TEST(ButtonMapFile, KeysAndAxesReadInEveryAcceptedForm) {
-  json doc = ShippedDocument();
-  doc["controls"][0]["Default"] = {{"type", "Key"}, {"keys", {273, "LEFT SHIFT", "pad:DPUP", "[4]"}}};
-  doc["controls"][0]["Sony"] = {
-      {"type", "Axis"}, {"axes", {"Vertical_Extra", "RightTrigger"}}, {"keys", json::array()}};
-  const ButtonMapLoad load = ParseButtonMap(doc.dump(), "t.json");
+  ContentNode doc = ShippedDocument();
+  doc.SetAt("controls[0].Default",
+            Json(R"({"type": "Key", "keys": [273, "LEFT SHIFT", "pad:DPUP", "[4]"]})"));
+  doc.SetAt("controls[0].Sony",
+            Json(R"({"type": "Axis", "axes": ["Vertical_Extra", "RightTrigger"], "keys": []})"));
+  const ButtonMapLoad load = ParseButtonMap(doc.Dump(), "t.json");
   ASSERT_TRUE(load.Ok()) << load.Error;
   const ButtonMapping& m = load.Map[0];
   EXPECT_EQ(
@@ -79,53 +82,55 @@ TEST(ButtonMapFile, KeysAndAxesReadInEveryAcceptedForm) {
                               MappedKey::Pad(PadButton::DpadUp), MappedKey::Keyboard(KeyCode::Keypad4)}));
   EXPECT_EQ(m.SonyInputType, InputType::Axis);
   EXPECT_EQ(m.SonyAxisName, (std::vector<std::string>{"Vertical_Extra", "RightTrigger"}));
+  // Resolved once, as read.
+  EXPECT_EQ(m.Id, ControlId::BtnStart);
+  EXPECT_EQ(m.AxisIdsOf(ButtonMapColumn::Sony),
+            (std::vector<NamedAxis>{NamedAxis::Vertical_Extra, NamedAxis::TriggerRight}));
 }
 
 struct BadCase {
   const char* what;
-  std::function<void(json&)> change;
+  const char* place;
+  /// Erases what is at `place` when empty, else puts this JSON there.
+  const char* value;
   const char* error;
 };
 
 TEST(ButtonMapFile, ContentErrorsNameTheFileThePlaceAndTheProblem) {
   const BadCase cases[] = {
-      {"version", [](json& d) { d["version"] = 2; }, "m.json: version: must be 1"},
-      {"no version", [](json& d) { d.erase("version"); }, "m.json: version: missing"},
-      {"no controls", [](json& d) { d.erase("controls"); }, "m.json: controls: missing or not an array"},
-      {"missing control", [](json& d) { d["controls"].erase(2); },
-       "m.json: controls: missing control \"btn_top\""},
-      {"twice", [](json& d) { d["controls"].push_back(d["controls"][0]); },
-       "m.json: controls[18].name: control \"btn_start\" is listed twice"},
-      {"no name", [](json& d) { d["controls"][1].erase("name"); },
-       "m.json: controls[1].name: missing or not a non-empty string"},
-      {"unknown key", [](json& d) { d["controls"][0]["Xbox"]["keys"][1] = "nope"; },
-       "m.json: controls[0] (btn_start).Xbox.keys[1]: unknown key \"nope\""},
-      {"unknown code", [](json& d) { d["controls"][0]["Xbox"]["keys"][0] = 10; },
-       "m.json: controls[0] (btn_start).Xbox.keys[0]: no key has the code 10"},
-      {"unknown pad button", [](json& d) { d["controls"][1]["Amazon"]["keys"][0] = "pad:select"; },
-       "m.json: controls[1] (btn_select).Amazon.keys[0]: unknown pad button \"select\""},
-      {"unknown axis", [](json& d) { d["controls"][14]["Sony_DS3"]["axes"][0] = "stick"; },
-       "m.json: controls[14] (left_analog_horizontal).Sony_DS3.axes[0]: unknown axis \"stick\""},
-      {"bad type", [](json& d) { d["controls"][0]["Keyboard"]["type"] = "Button"; },
-       "m.json: controls[0] (btn_start).Keyboard.type: must be \"Key\" or \"Axis\""},
-      {"missing column", [](json& d) { d["controls"][3].erase("Default"); },
-       "m.json: controls[3] (btn_right).Default: missing column"},
-      {"unknown column", [](json& d) { d["controls"][3]["Xbx"] = d["controls"][3]["Xbox"]; },
-       "m.json: controls[3].Xbx: unknown column"},
-      {"unknown field", [](json& d) { d["controls"][3]["Xbox"]["key"] = json::array(); },
-       "m.json: controls[3] (btn_right).Xbox.key: unknown field"},
-      {"empty keys", [](json& d) { d["controls"][3]["Xbox"]["keys"] = json::array(); },
-       "m.json: controls[3] (btn_right).Xbox.keys: a Key column needs at least one key"},
-      {"axis column without axes", [](json& d) { d["controls"][3]["Xbox"]["type"] = "Axis"; },
-       "m.json: controls[3] (btn_right).Xbox.axes: an Axis column needs at least one axis"},
-      {"keys not an array", [](json& d) { d["controls"][3]["Xbox"]["keys"] = "escape"; },
-       "m.json: controls[3] (btn_right).Xbox.keys: must be an array"},
+      {"version", "version", "2", "m.json: version: must be 1"},
+      {"no version", "version", "", "m.json: $: missing \"version\""},
+      {"no controls", "controls", "", "m.json: $: missing \"controls\""},
+      {"missing control", "controls[2]", "", "m.json: controls: missing control \"btn_top\""},
+      {"twice", "controls[17].name", R"("btn_start")",
+       "m.json: controls[17].name: control \"btn_start\" is listed twice"},
+      {"no name", "controls[1].name", "", "m.json: controls[1]: missing \"name\""},
+      {"empty name", "controls[1].name", R"("")", "m.json: controls[1].name: must not be empty"},
+      {"unknown key", "controls[0].Xbox.keys[1]", R"("nope")",
+       "m.json: controls[0].Xbox.keys[1]: unknown key \"nope\""},
+      {"unknown code", "controls[0].Xbox.keys[0]", "10",
+       "m.json: controls[0].Xbox.keys[0]: no key has the code 10"},
+      {"unknown pad button", "controls[1].Amazon.keys[0]", R"("pad:select")",
+       "m.json: controls[1].Amazon.keys[0]: unknown pad button \"select\""},
+      {"unknown axis", "controls[14].Sony_DS3.axes[0]", R"("stick")",
+       "m.json: controls[14].Sony_DS3.axes[0]: unknown axis \"stick\""},
+      {"bad type", "controls[0].Keyboard.type", R"("Button")",
+       "m.json: controls[0].Keyboard.type: must be \"Key\" or \"Axis\""},
+      {"missing column", "controls[3].Default", "", "m.json: controls[3]: missing \"Default\""},
+      {"unknown column", "controls[3].Xbx", "{}", "m.json: controls[3].Xbx: unknown column"},
+      {"unknown field", "controls[3].Xbox.key", "[]", "m.json: controls[3].Xbox: unknown field \"key\""},
+      {"empty keys", "controls[3].Xbox.keys", "[]",
+       "m.json: controls[3].Xbox.keys: a Key column needs at least one key"},
+      {"axis column without axes", "controls[3].Xbox.type", R"("Axis")",
+       "m.json: controls[3].Xbox: an Axis column needs at least one axis"},
+      {"keys not an array", "controls[3].Xbox.keys", R"("escape")",
+       "m.json: controls[3].Xbox.keys: expected an array"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.what);
-    json doc = ShippedDocument();
-    c.change(doc);
-    const ButtonMapLoad load = ParseButtonMap(doc.dump(), "m.json");
+    ContentNode doc = ShippedDocument();
+    ASSERT_TRUE(*c.value ? doc.SetAt(c.place, Json(c.value)) : doc.EraseAt(c.place));
+    const ButtonMapLoad load = ParseButtonMap(doc.Dump(), "m.json");
     EXPECT_FALSE(load.Ok());
     EXPECT_EQ(load.Error, c.error);
     EXPECT_TRUE(load.Map.empty());  // never half a table

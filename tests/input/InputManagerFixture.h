@@ -1,6 +1,6 @@
 #pragma once
-// A small headless scene with one input manager that reads a scripted device; the links record what the
-// manager asked of the game so tests can read it back.
+// A small headless scene with one input manager that reads a scripted device, and what the player and
+// the game flow see of it, recorded so tests can read it back.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,11 @@
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/services/DeviceServices.h"
+#include "platform/ui/UILabel.h"
+#include "screens/MessagePopupManager.h"
+#include "screens/ScreenManager.h"
+#include "state/GameState.h"
 
 namespace sv::testing {
 
@@ -31,28 +36,53 @@ inline const std::vector<ButtonMapping>& ShippedButtonMap() {
   return load.Map;
 }
 
-struct GameSide {
-  bool isTelevision = false;
-  bool controlSelectShowing = false;
+/// What the player and the game flow see of the input manager: the toasts and dialogs it shows, the
+/// HUD switches it asks for (its ControllerActiveChanged events) and the in-game screen a pad's answer
+/// brings up. A small real screen stack and dialog stand in the scene; the state is the scene's own.
+class GameSide {
+ public:
+  GameSide() {
+    SystemToast::SetPresenter([this](std::string_view text) { toasts.emplace_back(text); });
+  }
+  ~GameSide() { SystemToast::SetPresenter(nullptr); }
+  GameSide(const GameSide&) = delete;
+  GameSide& operator=(const GameSide&) = delete;
+
+  /// Puts the screens and the dialog into `scene` and listens to `manager`.
+  void Attach(Scene& scene, InputManager& manager) {
+    this->scene = &scene;
+    GameObject* side = scene.CreateGameObject("GameSide");
+    side->SetActive(false);
+    screens = side->AddComponent<ScreenManager>();
+    for (int i = 0; i < 10; ++i) {
+      GameObject* screen = scene.CreateGameObject("Screen" + std::to_string(i), &side->GetTransform());
+      screen->SetActive(false);
+      screens->ScreenObj.emplace_back(screen);
+    }
+    popups = side->AddComponent<MessagePopupManager>();
+    popups->TitleLabel = scene.CreateGameObject("Title", &side->GetTransform())->AddComponent<UILabel>();
+    popups->BodyLabel = scene.CreateGameObject("Body", &side->GetTransform())->AddComponent<UILabel>();
+    popups->MessageShown.Add(
+        [this] { shownPopups.emplace_back(popups->TitleLabel->Text(), popups->BodyLabel->Text()); });
+    manager.ControllerActiveChanged.Add([this](bool pad) { ++(pad ? controllerLayouts : touchLayouts); });
+    side->SetActive(true);
+  }
+
+  void SetTelevision(bool television) { GameState::For(*scene).IsAndroidTVBuild = television; }
+  void ShowControlSelect() { screens->SetScreen(ScreenManager::ScreenType::ControlSelect, true); }
+  void ShowIngame() { screens->SetScreen(ScreenManager::ScreenType::Ingame, true); }
+  bool IngameShown() const { return screens->IsIngame(); }
+  const std::vector<std::pair<std::string, std::string>>& Popups() const { return shownPopups; }
+
   int controllerLayouts = 0;
   int touchLayouts = 0;
-  int ingameShown = 0;
   std::vector<std::string> toasts;
-  std::vector<std::pair<std::string, std::string>> popups;
-  std::vector<std::pair<std::string, std::string>> analytics;
 
-  InputManagerLinks Links() {
-    InputManagerLinks l;
-    l.IsAndroidTVBuild = [this] { return isTelevision; };
-    l.SetControllerUIMode = [this] { ++controllerLayouts; };
-    l.SetTouchUIMode = [this] { ++touchLayouts; };
-    l.IsControlSelectShowing = [this] { return controlSelectShowing; };
-    l.ShowIngameScreen = [this] { ++ingameShown; };
-    l.ShowMessagePopup = [this](std::string_view t, std::string_view b) { popups.emplace_back(t, b); };
-    l.ShowSystemToast = [this](std::string_view t) { toasts.emplace_back(t); };
-    l.ReportAnalyticsEvent = [this](std::string_view e, std::string_view t) { analytics.emplace_back(e, t); };
-    return l;
-  }
+ private:
+  Scene* scene = nullptr;
+  ScreenManager* screens = nullptr;
+  MessagePopupManager* popups = nullptr;
+  std::vector<std::pair<std::string, std::string>> shownPopups;
 };
 
 class InputManagerTest : public ::testing::Test {
@@ -62,7 +92,7 @@ class InputManagerTest : public ::testing::Test {
     scene.AddSystem<InputPoll>();
     manager = scene.CreateGameObject("InputManager")->AddComponent<InputManager>();
     manager->ButtonMap = ShippedButtonMap();
-    manager->SetLinks(game.Links());
+    game.Attach(scene, *manager);
   }
   ~InputManagerTest() override { Input::SetCurrent(nullptr); }
 
@@ -89,6 +119,7 @@ inline ButtonMapping KeyControl(std::string name, KeyCode key) {
     m.TypeOf(static_cast<ButtonMapColumn>(c)) = InputType::Key;
     m.KeysOf(static_cast<ButtonMapColumn>(c)) = {MappedKey::Keyboard(key)};
   }
+  m.Resolve();
   return m;
 }
 
@@ -99,6 +130,7 @@ inline ButtonMapping AxisControl(std::string name, std::vector<std::string> axes
     m.TypeOf(static_cast<ButtonMapColumn>(c)) = InputType::Axis;
     m.AxesOf(static_cast<ButtonMapColumn>(c)) = axes;
   }
+  m.Resolve();
   return m;
 }
 

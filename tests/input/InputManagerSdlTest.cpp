@@ -20,7 +20,7 @@ class InputManagerSdl : public ::testing::Test {
     scene.AddSystem<testing::InputPoll>();
     manager = scene.CreateGameObject("InputManager")->AddComponent<InputManager>();
     manager->ButtonMap = testing::ShippedButtonMap();
-    manager->SetLinks(game.Links());
+    game.Attach(scene, *manager);
   }
   ~InputManagerSdl() override { Input::SetCurrent(nullptr); }
   void SetUp() override { ASSERT_TRUE(device.IsReady()); }
@@ -84,8 +84,8 @@ TEST_F(InputManagerSdl, DesktopKeyboardIsListedAndReadsTheDefaultColumn) {
   ASSERT_TRUE(manager->IsControllerAvailable());
   EXPECT_EQ(manager->MainController().Type, InputManager::ButtonMapType::Keyboard);
   EXPECT_EQ(manager->ActiveColumn(), ButtonMapColumn::Default);
-  ASSERT_EQ(game.popups.size(), 1u);
-  EXPECT_EQ(game.popups[0].first, InputManager::kKeyboardHelpTitle);
+  ASSERT_EQ(game.Popups().size(), 1u);
+  EXPECT_EQ(game.Popups()[0].first, InputManager::kKeyboardHelpTitle);
   EXPECT_TRUE(manager->GetBackscreenKey());
   EXPECT_FALSE(manager->IsControllerActive());  // the back key alone does not take over
 

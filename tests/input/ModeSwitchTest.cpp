@@ -20,7 +20,7 @@ constexpr const char* kTvBody =
     "an input device!";
 
 TEST_F(InputManagerTest, PadPressSwitchesToControllerPlayAndATouchSwitchesBack) {
-  game.controlSelectShowing = true;
+  game.ShowControlSelect();
   Connect({kXboxPad});
   EXPECT_FALSE(manager->IsControllerActive());  // connected but not used yet
   EXPECT_TRUE(game.toasts.empty());
@@ -30,7 +30,7 @@ TEST_F(InputManagerTest, PadPressSwitchesToControllerPlayAndATouchSwitchesBack) 
   EXPECT_TRUE(manager->IsControllerActive());
   EXPECT_EQ(game.toasts, Strings{"Now using xbox 360 controller for game input!"});
   EXPECT_EQ(game.controllerLayouts, 1);
-  EXPECT_EQ(game.ingameShown, 1);  // the control question is answered by the pad
+  EXPECT_TRUE(game.IngameShown());  // the control question is answered by the pad
 
   device.TouchDown(1, {100.0f, 100.0f});
   Frame();
@@ -90,17 +90,17 @@ TEST_F(InputManagerTest, ControlSelectIsLeftAloneWhenNotShowing) {
   device.PressButton(PadButton::A);
   Frame();
   ASSERT_TRUE(manager->IsControllerActive());
-  EXPECT_EQ(game.ingameShown, 0);
+  EXPECT_FALSE(game.IngameShown());
 }
 
 TEST_F(InputManagerTest, TelevisionBuildWarnsOnceWithoutDevices) {
   Frame(9);  // not the television build yet: nothing said
-  EXPECT_TRUE(game.popups.empty());
-  game.isTelevision = true;
+  EXPECT_TRUE(game.Popups().empty());
+  game.SetTelevision(true);
   Frame(5);
-  ASSERT_EQ(game.popups.size(), 1u);
-  EXPECT_EQ(game.popups[0].first, kTvTitle);
-  EXPECT_EQ(game.popups[0].second, kTvBody);
+  ASSERT_EQ(game.Popups().size(), 1u);
+  EXPECT_EQ(game.Popups()[0].first, kTvTitle);
+  EXPECT_EQ(game.Popups()[0].second, kTvBody);
   EXPECT_TRUE(manager->HasGaveControllerWarning());
 }
 
@@ -116,28 +116,28 @@ TEST(InputManagerTelevision, AnalyticsLineRoundsSecondsHalvesToEven) {
     SCOPED_TRACE(c.frames);
     ScriptedInput device;
     Input::SetCurrent(&device);
-    testing::GameSide game;
+    LogCapture log;
     {
+      testing::GameSide game;
       Scene scene;
       InputManager* manager = scene.CreateGameObject("InputManager")->AddComponent<InputManager>();
-      manager->SetLinks(game.Links());
+      game.Attach(scene, *manager);
       for (int i = 0; i < c.frames - 1; ++i) scene.Frame(0.25f);
-      game.isTelevision = true;
+      game.SetTelevision(true);
       scene.Frame(0.25f);
     }
     Input::SetCurrent(nullptr);
-    ASSERT_EQ(game.analytics.size(), 1u);
-    EXPECT_EQ(game.analytics[0].first, "TV Build No Input Devices");
-    EXPECT_EQ(game.analytics[0].second, c.text);
+    EXPECT_EQ(log.Count("analytics: TV Build No Input Devices"), 1);
+    EXPECT_EQ(log.Count(std::string("analytics: TV Build No Input Devices text=") + c.text), 1);
   }
 }
 
 TEST_F(InputManagerTest, TelevisionBuildTakesAnyPadAtOnce) {
-  game.isTelevision = true;
+  game.SetTelevision(true);
   Connect({"Amazon Fire TV Remote"});
   EXPECT_TRUE(manager->IsControllerActive());
   EXPECT_TRUE(manager->IsControllerInUse());
-  EXPECT_TRUE(game.popups.empty());  // a device was there: no warning
+  EXPECT_TRUE(game.Popups().empty());  // a device was there: no warning
   EXPECT_EQ(manager->ActiveColumn(), ButtonMapColumn::Amazon);
 }
 
@@ -146,20 +146,20 @@ TEST_F(InputManagerTest, KeyboardHelpOnHAndOnEveryRefreshListingAKeyboard) {
                                                  std::string(InputManager::kKeyboardHelpBody)};
   device.PressKey(KeyCode::H);
   Frame();
-  ASSERT_EQ(game.popups.size(), 1u);
-  EXPECT_EQ(game.popups[0], help);
+  ASSERT_EQ(game.Popups().size(), 1u);
+  EXPECT_EQ(game.Popups()[0], help);
   Frame(2);  // held: no new popup
-  EXPECT_EQ(game.popups.size(), 1u);
+  EXPECT_EQ(game.Popups().size(), 1u);
 
   Connect({kXboxPad});
-  EXPECT_EQ(game.popups.size(), 1u);
+  EXPECT_EQ(game.Popups().size(), 1u);
   Connect({kXboxPad, "Keyboard"});
-  EXPECT_EQ(game.popups.size(), 2u);
+  EXPECT_EQ(game.Popups().size(), 2u);
   Frame(2);
-  EXPECT_EQ(game.popups.size(), 2u);
+  EXPECT_EQ(game.Popups().size(), 2u);
   Connect({"USB Keyboard", "Keyboard"});  // two keyboards, one refresh: one popup
-  EXPECT_EQ(game.popups.size(), 3u);
-  EXPECT_EQ(game.popups.back(), help);
+  EXPECT_EQ(game.Popups().size(), 3u);
+  EXPECT_EQ(game.Popups().back(), help);
 }
 
 TEST(InputManagerHelpText, ReadsAsTheGameShowsIt) {
@@ -171,7 +171,7 @@ TEST(InputManagerHelpText, ReadsAsTheGameShowsIt) {
       "enter/exit vehicle");
 }
 
-TEST(InputManagerUnlinked, ToastsAndPopupsStillReachTheLog) {
+TEST(InputManagerAlone, ToastsAndPopupsStillReachTheLog) {
   ScriptedInput device;
   Input::SetCurrent(&device);
   LogCapture log;

@@ -66,17 +66,29 @@ TEST_F(TiltTest, TiltSteersOnlyWhenTheGameWantsItAndNoPadIsPlaying) {
   Frame();
   EXPECT_EQ(manager->GetExtraAxisVal("Horizontal_TouchInput"), 0.0f);  // nobody asked for tilt
 
-  bool wanted = true;
-  tilt->WantsTiltSteering = [&] { return wanted; };
+  // Tilt is wanted while it is the chosen method, the player drives and the HUD is in front.
+  GameState& state = GameState::For(scene);
+  state.SelectedControlMethod = ControlMethods::Tilt;
+  state.IsInVehicleMode = true;
+  game.ShowIngame();
   Frame();
   EXPECT_NEAR(manager->GetExtraAxisVal("Horizontal_TouchInput"), 0.5f, 1e-3f);
 
+  for (auto notWanted : {+[](GameState& s) { s.SelectedControlMethod = ControlMethods::Joystick; },
+                         +[](GameState& s) { s.IsInVehicleMode = false; }}) {
+    manager->SetAxis("Horizontal_TouchInput", 0.0f);
+    notWanted(state);
+    Frame();
+    EXPECT_EQ(manager->GetExtraAxisVal("Horizontal_TouchInput"), 0.0f);
+    state.SelectedControlMethod = ControlMethods::Tilt;
+    state.IsInVehicleMode = true;
+  }
   manager->SetAxis("Horizontal_TouchInput", 0.0f);
-  wanted = false;
+  game.ShowControlSelect();  // the HUD is not in front
   Frame();
   EXPECT_EQ(manager->GetExtraAxisVal("Horizontal_TouchInput"), 0.0f);
 
-  wanted = true;
+  game.ShowIngame();
   Connect({"Xbox 360 Controller"});
   device.PressButton(PadButton::A);
   Frame();

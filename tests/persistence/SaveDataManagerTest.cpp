@@ -254,5 +254,80 @@ TEST_F(SaveDataOnDiskTest, AStoreThatCannotReachItsFileIsReportedAtLoadAndSave) 
   EXPECT_EQ(log.Count("Saving the preferences failed! Reason: "), 1);
 }
 
+// ---- changing the records ----------------------------------------------------------------------
+
+class SaveDataChangesTest : public SaveDataManagerTest {
+ protected:
+  SettingsStore StoredSettings(const SaveDataManager& m) const {
+    return m.DecryptString(store->GetString("SavedData_Settings"), SettingsStore{});
+  }
+  AnalyticsStore StoredProgress(const SaveDataManager& m) const {
+    return m.DecryptString(store->GetString("SavedData_Analytics"), AnalyticsStore{});
+  }
+};
+
+TEST_F(SaveDataChangesTest, ChangesInAFrameReachTheStoreTogetherAsTheFrameEnds) {
+  auto game = Start();
+  SaveDataManager& m = *game->manager;
+  m.SetControlMethod(ControlMethods::Tilt);
+  m.SetIsRightHanded(false);
+  m.SetRotationSensitivity(72.0f);
+  m.SetHasSelectedControls(true);
+  m.SetLastSelectedVehicleID(3);
+  EXPECT_FALSE(store->HasKey("SavedData_Settings"));  // nothing written yet
+  EXPECT_FALSE(store->HasKey("SavedData_Analytics"));
+  EXPECT_TRUE(m.HasUnsavedChanges(Types::SavedData_Settings));
+  game->scene.Frame(0.02f);
+  const SettingsStore settings = StoredSettings(m);
+  EXPECT_EQ(settings.ControlMethod, ControlMethods::Tilt);
+  EXPECT_FALSE(settings.IsRightHanded);
+  EXPECT_FLOAT_EQ(settings.RotationSensitivity, 72.0f);
+  EXPECT_TRUE(StoredProgress(m).HasSelectedControls);
+  EXPECT_EQ(StoredProgress(m).LastSelectedVehicleID, 3);
+  EXPECT_FALSE(m.HasUnsavedChanges(Types::SavedData_Settings));
+  EXPECT_FALSE(m.HasUnsavedChanges(Types::SavedData_Analytics));
+}
+
+TEST_F(SaveDataChangesTest, OnlyTheChangedRecordIsWritten) {
+  auto game = Start();
+  game->manager->SetLastSelectedVehicleID(2);
+  game->scene.Frame(0.02f);
+  EXPECT_TRUE(store->HasKey("SavedData_Analytics"));
+  EXPECT_FALSE(store->HasKey("SavedData_Settings"));
+}
+
+TEST_F(SaveDataChangesTest, TheHeartRateSoundWaitsForTheNextSettingsSave) {
+  auto game = Start();
+  SaveDataManager& m = *game->manager;
+  m.SetHeartrateSoundEnabled(false);
+  game->scene.Frame(0.02f);
+  EXPECT_FALSE(store->HasKey("SavedData_Settings"));
+  m.SetIsRightHanded(true);
+  game->scene.Frame(0.02f);
+  EXPECT_FALSE(StoredSettings(m).HeartrateSoundEnabled);
+}
+
+TEST_F(SaveDataChangesTest, AskedAtOnceOrLeftBehindAChangeIsStillSaved) {
+  {
+    auto game = Start();
+    game->manager->SetIsRightHanded(false);
+    game->manager->SaveChanged();
+    EXPECT_FALSE(StoredSettings(*game->manager).IsRightHanded);
+  }
+  store->DeleteAll();
+  {
+    auto game = Start();
+    game->manager->SetLastSelectedVehicleID(6);
+    game->manager->GetGameObject().SetActive(false);  // no frame end will come for it
+    EXPECT_EQ(StoredProgress(*game->manager).LastSelectedVehicleID, 6);
+    game->manager->GetGameObject().SetActive(true);
+    game->manager->SetLastSelectedVehicleID(7);
+  }  // the game ends within the frame
+  SaveDataManager reader;
+  EXPECT_EQ(
+      reader.DecryptString(store->GetString("SavedData_Analytics"), AnalyticsStore{}).LastSelectedVehicleID,
+      7);
+}
+
 }  // namespace
 }  // namespace sv

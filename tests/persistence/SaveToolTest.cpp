@@ -5,11 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
+#include <map>
 #include <sstream>
 
 #include "persistence/GoldenStoredText.h"
 #include "persistence/SaveDataManager.h"
+#include "platform/content/ContentValue.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/prefs/PrefsStore.h"
@@ -18,6 +19,28 @@ namespace sv {
 namespace {
 
 namespace fs = std::filesystem;
+
+/// The members of a JSON object printed by the tool, each as text ("true", "0.1", "Infinity"); numbers
+/// compare by value, so 50 and 50.0 are the same. `inside` names an object member to look into.
+std::map<std::string, std::string> Members(const std::string& json, const std::string& inside = "") {
+  std::map<std::string, std::string> members;
+  const std::string error = ReadContent(json, "output", [&](const ContentValue& root) {
+    const ContentValue object = inside.empty() ? root : root[inside];
+    for (const std::string& key : object.Keys()) {
+      const ContentValue v = object[key];
+      std::ostringstream text;
+      if (v.IsBool())
+        text << (v.Bool() ? "true" : "false");
+      else if (v.IsNumber())
+        text << v.Number(-1e300, 1e300);
+      else
+        text << v.String();
+      members[key] = text.str();
+    }
+  });
+  EXPECT_EQ(error, "") << json;
+  return members;
+}
 
 struct Outcome {
   int status = -1;
@@ -62,19 +85,18 @@ TEST_F(SaveToolTest, DecodesTheStoredTextOfTheDefaultRecords) {
   const Outcome settings =
       Run("decode --record settings", std::string(test::kDefaultSettingsStoredText) + "\n");
   ASSERT_EQ(settings.status, 0) << settings.err;
-  EXPECT_EQ(
-      nlohmann::json::parse(settings.out),
-      nlohmann::json::parse(R"({"SoundEnabled": true, "MusicEnabled": true, "HeartrateSoundEnabled": true,
-                                      "ControlMethod": 0, "IsRightHanded": true, "RotationSensitivity": 50})"));
+  EXPECT_EQ(Members(settings.out),
+            Members(R"({"SoundEnabled": true, "MusicEnabled": true, "HeartrateSoundEnabled": true,
+                        "ControlMethod": 0, "IsRightHanded": true, "RotationSensitivity": 50})"));
   // Fields appear in stored order.
   EXPECT_LT(settings.out.find("HeartrateSoundEnabled"), settings.out.find("ControlMethod"));
 
   const Outcome analytics = Run("decode --record analytics", test::kDefaultAnalyticsStoredText);
   ASSERT_EQ(analytics.status, 0) << analytics.err;
-  const auto json = nlohmann::json::parse(analytics.out);
+  const auto json = Members(analytics.out);
   EXPECT_EQ(json.size(), 19u);
-  EXPECT_EQ(json["TotalLevelsUnlocked"], 1);
-  EXPECT_EQ(json["MissionsCompletedInRow"], 0);
+  EXPECT_EQ(json.at("TotalLevelsUnlocked"), "1");
+  EXPECT_EQ(json.at("MissionsCompletedInRow"), "0");
 }
 
 TEST_F(SaveToolTest, EncodeThenDecodeRoundTripsThroughEveryLayer) {
@@ -94,7 +116,7 @@ TEST_F(SaveToolTest, EncodeThenDecodeRoundTripsThroughEveryLayer) {
       ASSERT_EQ(encoded.status, 0) << flags << ": " << encoded.err;
       const Outcome decoded = Run("decode " + flags, encoded.out);
       ASSERT_EQ(decoded.status, 0) << flags << ": " << decoded.err;
-      EXPECT_EQ(nlohmann::json::parse(decoded.out), nlohmann::json::parse(json)) << flags;
+      EXPECT_EQ(Members(decoded.out), Members(json)) << flags;
     }
   }
   // The default format is the stored text the game keeps.
@@ -114,7 +136,7 @@ TEST_F(SaveToolTest, BadInputExitsNonZeroWithOneLineSayingWhy) {
       {"decode --record settings", test::kDefaultAnalyticsStoredText, "not a 'SettingsStore'"},
       {"decode --record settings --format base64", "Zm9v!", "not Base64"},
       {"decode --record analytics --format nrbf", std::string("\0\1\0\0\0", 5), "cannot read the record"},
-      {"encode --record settings", "{\"SoundEnabled\": ", "bad JSON"},
+      {"encode --record settings", "{\"SoundEnabled\": ", "not valid JSON"},
       {"encode --record settings", "[1]", "not an object"},
       {"encode --record settings", R"({"Volume": 3})", "'Volume' is not a field of SettingsStore"},
       {"encode --record settings", R"({"SoundEnabled": 1})", "'SoundEnabled' must be true or false"},
@@ -137,7 +159,7 @@ TEST_F(SaveToolTest, ShowsAndResetsTheRecordsOfAGameStore) {
   // Nothing saved yet: show prints what the game would load, and creates nothing.
   const Outcome empty = Run("show --data-dir '" + data.string() + "'");
   ASSERT_EQ(empty.status, 0) << empty.err;
-  EXPECT_EQ(nlohmann::json::parse(empty.out)["SavedData_Analytics"]["TotalLevelsUnlocked"], 1);
+  EXPECT_EQ(Members(empty.out, "SavedData_Analytics").at("TotalLevelsUnlocked"), "1");
   EXPECT_FALSE(fs::exists(data / "prefs.sqlite3"));
 
   {  // The game saves some progress and the vehicles keep a number of their own.
@@ -153,9 +175,8 @@ TEST_F(SaveToolTest, ShowsAndResetsTheRecordsOfAGameStore) {
   }
   const Outcome shown = Run("show --data-dir '" + data.string() + "'");
   ASSERT_EQ(shown.status, 0) << shown.err;
-  const auto json = nlohmann::json::parse(shown.out);
-  EXPECT_EQ(json["SavedData_Analytics"]["TotalJobsCompleted"], 17);
-  EXPECT_EQ(json["SavedData_Settings"]["RotationSensitivity"], 12.5);
+  EXPECT_EQ(Members(shown.out, "SavedData_Analytics").at("TotalJobsCompleted"), "17");
+  EXPECT_EQ(Members(shown.out, "SavedData_Settings").at("RotationSensitivity"), "12.5");
 
   const Outcome reset = Run("reset --data-dir '" + data.string() + "'");
   ASSERT_EQ(reset.status, 0) << reset.err;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestNames.h"
 #include "player/CameraTestScene.h"
 
 namespace sv::test {
@@ -111,7 +112,8 @@ TEST_P(AngleLens, SetsTheNearPlaneAndTheFieldOfViewWhileDriving) {
 INSTANTIATE_TEST_SUITE_P(Angles, AngleLens,
                          ::testing::Values(LensCase{0, 0.1f, 80.0f, false}, LensCase{1, 0.01f, 70.0f, true},
                                            LensCase{2, 0.1f, 80.0f, false}, LensCase{3, 0.1f, 80.0f, false},
-                                           LensCase{4, 0.1f, 80.0f, false}));
+                                           LensCase{4, 0.1f, 80.0f, false}),
+                         [](const auto& i) { return sv::test::ParamName("Angle", i.param.angle); });
 
 TEST(CameraAngles, OutsideDrivingOnlyTheKeyIsWritten) {
   CameraTestScene t;

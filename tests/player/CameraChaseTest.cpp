@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "TestNames.h"
 #include "player/CameraTestScene.h"
 
 namespace sv::test {
@@ -27,7 +28,8 @@ TEST_P(InitialCamera, IsPlacedStraightBehindAFreshVehicleAtOnce) {
   EXPECT_NEAR(t.Cam().Position().y, 5.5f, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Yaws, InitialCamera, ::testing::Values(0.0f, 90.0f, 225.0f, 330.0f));
+INSTANTIATE_TEST_SUITE_P(Yaws, InitialCamera, ::testing::Values(0.0f, 90.0f, 225.0f, 330.0f),
+                         [](const auto& i) { return sv::test::ParamName("Yaw", i.param); });
 
 struct CreepCase {
   const char* name;
@@ -94,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Angles, AnglePlacement,
                          ::testing::Values(PlacementCase{0, 0.0f, -12.0f, 5.5f, 3.0f},
                                            PlacementCase{2, -4.5f, -6.5f, 5.5f, 2.25f},
                                            PlacementCase{3, 0.0f, -15.0f, 5.5f, 3.0f},
-                                           PlacementCase{4, 0.0f, -15.0f, 4.0f, 1.5f}));
+                                           PlacementCase{4, 0.0f, -15.0f, 4.0f, 1.5f}),
+                         [](const auto& i) { return sv::test::ParamName("Angle", i.param.angle); });
 
 TEST(ChaseAngles, TheCinematicChaseTurnsSlowlyWhereTheFarViewSnaps) {
   auto offAxisAfterATurn = [](int angle) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "TestNames.h"
 #include "platform/core/Log.h"
 #include "platform/physics/SphereCollider.h"
 #include "player/CameraTestScene.h"
@@ -138,7 +139,8 @@ TEST_P(LevelStartOverride, LastsOneFramePlusTwoSecondsOfGameTime) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, LevelStartOverride,
                          ::testing::Values(LevelStartCase{1.0f, 1.98f, 2.1f},
-                                           LevelStartCase{0.5f, 3.96f, 4.2f}));
+                                           LevelStartCase{0.5f, 3.96f, 4.2f}),
+                         [](const auto& i) { return sv::test::ParamName("TimeScale", i.param.timeScale); });
 
 TEST(CameraOverrides, WhileSkiddingTheChaseStaysBehindTheNose) {
   CameraTestScene t;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TestNames.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Mathf.h"
 #include "player/GRCamRotate.h"
@@ -22,7 +23,8 @@ TEST_P(Turntable, TurnsPointThreeDegreesAboutWorldUpEachFrameWhateverTheFrameTim
   EXPECT_NEAR(go->GetTransform().EulerAngles().x, 30.0f, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameTimes, Turntable, ::testing::Values(0.005f, 0.02f, 0.1f));
+INSTANTIATE_TEST_SUITE_P(FrameTimes, Turntable, ::testing::Values(0.005f, 0.02f, 0.1f),
+                         [](const auto& i) { return sv::test::ParamName("Frame", i.param); });
 
 }  // namespace
 }  // namespace sv

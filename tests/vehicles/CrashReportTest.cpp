@@ -1,3 +1,4 @@
+#include "TestNames.h"
 // What the player vehicle's contacts report, through Bullet: a pedestrian fails the job, a crash with a
 // patient aboard costs time once per contact, and a long scrape along a wall counts as one crash.
 
@@ -5,6 +6,7 @@
 
 #include "VehicleGameFixture.h"
 #include "platform/core/Layers.h"
+#include "state/GameState.h"
 #include "vehicles/CollisionDetector.h"
 
 namespace sv::test {
@@ -20,8 +22,8 @@ class CrashReport : public VehicleGame {
     Start();
     EnterDriving(position);
     detector = Active().Container->AddComponent<CollisionDetector>();
-    detector->Links.PersonIsInAmbulance = [this] { return patientAboard; };
-    detector->Links.Damage = [this] { ++damage; };
+    GameState::For(game.scene).PersonIsInAmbulance = patientAboard;
+    vehicles->CrashedWithPatient.Add([this] { ++damage; });
   }
   /// A 60 kg box tagged `tag` dropped onto the roof.
   GameObject* DropOnRoof(const std::string& tag) {
@@ -69,7 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ContactCase{"AI", true, 1, false}, ContactCase{"Obstacle", true, 1, false},
                       ContactCase{"Building", true, 1, false}, ContactCase{"Untagged", true, 0, false},
                       ContactCase{"AI", false, 0, false}, ContactCase{"People", false, 0, true},
-                      ContactCase{"People", true, 0, true}));
+                      ContactCase{"People", true, 0, true}),
+    [](const auto& i) {
+      return sv::test::ParamName(i.param.tag, i.param.patientAboard ? "WithPatient" : "Empty");
+    });
 
 TEST_F(CrashReport, ScrapingAlongABuildingCostsTimeOnceUntilTheContactEnds) {
   StartDriving();

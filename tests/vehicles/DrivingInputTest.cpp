@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestNames.h"
 #include "VehicleGameFixture.h"
 #include "vehicles/DrivingInput.h"
 
@@ -48,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"fast with steering 0.1 or less: foot brake", 20.0f, -0.6f, -0.1f, 0.6f, 0.0f, 0.0f},
         Row{"at 12 m/s steering 0.5: handbrake equal to the brake input", 12.0f, -0.7f, 0.5f, 0.0f, 0.7f,
             0.0f},
-        Row{"at exactly 10 m/s steering left: handbrake", 10.0f, -1.0f, -0.11f, 0.0f, 1.0f, 0.0f}));
+        Row{"at exactly 10 m/s steering left: handbrake", 10.0f, -1.0f, -0.11f, 0.0f, 1.0f, 0.0f}),
+    [](const auto& i) { return sv::test::ParamName(i.param.what); });
 
 }  // namespace
 }  // namespace sv
@@ -92,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LiveRow{"forward, forward input drives", 15.0f, 0.5f, 0.2f, 0.0f, 0.0f, 0.5f},
                       LiveRow{"forward, no input coasts", 15.0f, 0.0f, 0.0f, 0.1f, 0.0f, 0.0f},
                       LiveRow{"3 m/s, straight, backward input brakes", 3.0f, -1.0f, 0.0f, 1.0f, 0.0f, 0.0f},
-                      LiveRow{"12 m/s, steering 0.5, braking slides", 12.0f, -0.7f, 0.5f, 0.0f, 0.7f, 0.0f}));
+                      LiveRow{"12 m/s, steering 0.5, braking slides", 12.0f, -0.7f, 0.5f, 0.0f, 0.7f, 0.0f}),
+    [](const auto& i) { return sv::test::ParamName(i.param.what); });
 
 }  // namespace
 }  // namespace sv::test

@@ -1,3 +1,4 @@
+#include "TestNames.h"
 // The trailer's hydraulic loader: its rate per vehicle, reversing at once when toggled again, the
 // sound's pitch while it moves and silence when it rests, the loader button's sprite and the parts.
 
@@ -115,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Rates, LoaderPerVehicle,
                          ::testing::Values(LoaderCase{0, 0.25f, {12.0f, 180.0f, 180.0f}},
                                            LoaderCase{1, 0.75f, {-47.5f, 180.0f, 0.0f}},
                                            LoaderCase{2, 0.5f, {-79.5f, 180.0f, 180.0f}},
-                                           LoaderCase{3, 0.75f, {30.0f, 180.0f, 180.0f}}));
+                                           LoaderCase{3, 0.75f, {30.0f, 180.0f, 180.0f}}),
+                         [](const auto& i) { return sv::test::ParamName("Vehicle", i.param.id); });
 
 }  // namespace
 }  // namespace sv::test

@@ -13,9 +13,7 @@ class Placement : public VehicleGame {};
 TEST_F(Placement, SpawnShowsOnlyTheActiveVehicleAndItsTrailer) {
   Start({WithTrailer(Entry("Ambulance")), WithTrailer(Entry("Pickup"))});
   std::vector<Rigidbody*> followed;
-  VehicleManagerLinks links = vehicles->Links();
-  links.SetCameraFollowTarget = [&](Rigidbody* body) { followed.push_back(body); };
-  vehicles->SetLinks(links);
+  vehicles->VehicleSpawned.Add([&](VehicleData& v) { followed.push_back(v.SelfRigidbody.Get()); });
   EnterDriving({5.0f, 0.0f, -8.0f}, 90.0f);
   EXPECT_TRUE(vehicles->Vehicles[0].Container->ActiveSelf());
   EXPECT_TRUE(vehicles->Vehicles[0].TrailerContainer->ActiveSelf());
@@ -127,15 +125,8 @@ TEST_F(Placement, LastVelocitiesComeBackAfterATrafficContact) {
 }
 
 TEST_F(Placement, PatientCopyLiesInsideUntilHidden) {
-  GameObject* patient = game.scene.CreateGameObject("Patient");
-  VehicleManagerLinks links = vehicles->Links();
-  links.FindInjuredPeople = [&](int id) {
-    return id == 3 ? std::vector<GameObject*>{patient} : std::vector<GameObject*>{};
-  };
-  links.CopyObject = [&](GameObject& original, Transform& parent) {
-    return game.scene.CreateGameObject(original.Name() + " (copy)", &parent);
-  };
-  vehicles->SetLinks(links);
+  vehicles->PatientLooks.push_back(
+      {3, [](Scene& scene, Transform* parent) { return scene.CreateGameObject("Patient (copy)", parent); }});
   Start();
   Transform& stretcher = *Handler().stretcherPosition;
   Handler().ShowHumanById(1);

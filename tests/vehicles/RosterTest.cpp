@@ -37,7 +37,10 @@ TEST(VehicleRoster, ReadsEveryField) {
       {"name": "B", "unlock": {"miles": 5, "jobs": 3, "hours": 1.5}, "waterCapacity": 0.5, "fireEngine": true,
        "sirens": ["Wail"], "tuning": {"mass": 9000, "maxDriveForce": 30000, "forwardSpeedLimit": 24,
        "reverseSpeedLimit": 5}, "body": {"size": [2.5, 3, 8], "halfTrack": 1.1, "halfBase": 2.5,
-       "wheelRadius": 0.55}, "trailer": {"mass": 700, "size": [2, 1, 3], "halfTrack": 0.7, "axleZ": -0.4}}]})",
+       "wheelRadius": 0.55}, "trailer": {"mass": 700, "size": [2, 1, 3], "halfTrack": 0.7, "axleZ": -0.4,
+       "hitch": [0.6, 0.4], "tearForce": 650000, "afterTear": {"speedLimit": 0.25},
+       "loader": {"rate": 0.5, "parts": [{"down": [-90, 180, 180], "stroke": [10.5, 0, 0]},
+                                         {"down": [-90, 0, 0], "stroke": [45, 0, 0]}]}}}]})",
                                                     "test.json");
   ASSERT_TRUE(load.Ok()) << load.Error;
   const VehicleRosterEntry& b = load.Vehicles[1];
@@ -55,6 +58,12 @@ TEST(VehicleRoster, ReadsEveryField) {
   EXPECT_FLOAT_EQ(b.WheelRadius, 0.55f);
   ASSERT_TRUE(b.Trailer.has_value());
   EXPECT_FLOAT_EQ(b.Trailer->AxleZ, -0.4f);
+  EXPECT_FLOAT_EQ(b.Trailer->Tuning.HitchBack, 0.4f);
+  EXPECT_FLOAT_EQ(b.Trailer->Tuning.TearForce, 650000.0f);
+  EXPECT_FLOAT_EQ(b.Trailer->Tuning.TornSpeedLimitShare, 0.25f);
+  EXPECT_FLOAT_EQ(b.Trailer->Tuning.LoaderRate, 0.5f);
+  ASSERT_EQ(b.Trailer->Tuning.LoaderParts.size(), 2u);
+  EXPECT_EQ(b.Trailer->Tuning.LoaderParts[1].Stroke, Vector3(45.0f, 0.0f, 0.0f));
   EXPECT_FALSE(load.Vehicles[0].Trailer.has_value());
   EXPECT_FLOAT_EQ(load.Vehicles[0].WaterCapacity, 1.0f);
 }
@@ -64,25 +73,26 @@ TEST(VehicleRoster, BadFilesAreRefusedWholeWithThePlace) {
     const char* text;
     const char* error;
   } cases[] = {
-      {"{", "test.json: (document)"},
+      {"{", "test.json: byte 2: not valid JSON"},
       {R"({"version": 2, "vehicles": []})", "test.json: version: must be 1"},
       {R"({"version": 1, "vehicles": []})", "test.json: vehicles: must hold 1 to 8 vehicles"},
-      {R"({"version": 1, "vehicles": [{"tuning": {}}]})",
+      {R"({"version": 1, "vehicles": [{"tuning": {}}]})", "test.json: vehicles[0]: missing \"name\""},
+      {R"({"version": 1, "vehicles": [{"name": "", "tuning": {}}]})",
        "test.json: vehicles[0].name: must be a non-empty text"},
-      {R"({"version": 1, "vehicles": [{"name": "A"}]})", "test.json: vehicles[0].tuning: missing"},
+      {R"({"version": 1, "vehicles": [{"name": "A"}]})", "test.json: vehicles[0]: missing \"tuning\""},
       {R"({"version": 1, "vehicles": [{"name": "A", "unlock": {"miles": 2}, "tuning": {}}]})",
        "test.json: vehicles[0].unlock: the first vehicle is always usable"},
       {R"({"version": 1, "vehicles": [{"name": "A", "tuning": {}}, {"name": "A", "tuning": {}}]})",
        "test.json: vehicles[1].name: used by another vehicle"},
       {R"({"version": 1, "vehicles": [{"name": "A", "tuning": {"mass": -5}}]})",
-       "test.json: vehicles[0].tuning.mass: must be at least"},
+       "test.json: vehicles[0].tuning.mass: must be above 0"},
       {R"({"version": 1, "vehicles": [{"name": "A", "tuning": {}, "colour": 1}]})",
-       "test.json: vehicles[0].colour: unknown field"},
+       "test.json: vehicles[0]: unknown field \"colour\""},
       {R"({"version": 1, "vehicles": [{"name": "A", "tuning": {}, "sirens": ["Horn"]}]})",
        "test.json: vehicles[0].sirens[0]: must be"},
       {R"({"version": 1, "vehicles": [{"name": "A", "tuning": {}}, {"name": "B", "tuning": {},
           "unlock": {"jobs": 1.5}}]})",
-       "test.json: vehicles[1].unlock.jobs: must be a whole number"},
+       "test.json: vehicles[1].unlock.jobs: expected a whole number"},
       {R"({"version": 1, "vehicles": [{"name": "A", "tuning": {}, "body": {"size": [1, 0, 2]}}]})",
        "test.json: vehicles[0].body.size: sizes must be numbers above 0"},
   };
@@ -105,7 +115,7 @@ TEST(VehicleRoster, MissingFileIsOneErrorLine) {
   LogCapture log;
   const VehicleRosterLoad load = LoadVehicleRosterFile("/nonexistent/vehicles.json");
   EXPECT_FALSE(load.Ok());
-  EXPECT_EQ(log.Count("vehicles: /nonexistent/vehicles.json: (file): cannot be read"), 1);
+  EXPECT_EQ(log.Count("vehicles: /nonexistent/vehicles.json: the file cannot be read"), 1);
 }
 
 }  // namespace

@@ -1,9 +1,6 @@
-# The trailer, cargo, rope and damage tests.
+# The trailer, cargo and crash tests.
 list(APPEND SV_VEHICLES_TRAILER_TESTS
   CargoTest.cpp
   CrashReportTest.cpp
-  GibTest.cpp
   LoaderTest.cpp
-  RammingTargetTest.cpp
-  RopeTest.cpp
   TrailerTest.cpp)

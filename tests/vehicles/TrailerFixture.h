@@ -12,6 +12,53 @@
 
 namespace sv::test {
 
+/// The four towing vehicles' trailers, each with numbers of its own (hitch, tear force, what the vehicle
+/// keeps after a tear, the loader), as a roster would give them.
+inline TrailerTuning TowingTuning(int id) {
+  using Part = TrailerTuning::LoaderPart;
+  TrailerTuning t;
+  switch (id) {
+    case 0:
+      t = {1.1f,
+           1.9f,
+           500000.0f,
+           1.0f / 1.4f,
+           1.0f / 2.8f,
+           0.25f,
+           {Part{{-90.0f, 180.0f, 180.0f}, {102.0f, 0.0f, 0.0f}}}};
+      break;
+    case 1:
+      t = {0.85f,
+           2.25f,
+           500000.0f,
+           1.0f / 1.4f,
+           0.5f,
+           0.75f,
+           {Part{{-70.0f, 180.0f, 0.0f}, {22.5f, 0.0f, 0.0f}}}};
+      break;
+    case 2:
+      t = {0.6f,
+           3.5f,
+           500000.0f,
+           1.0f / 1.4f,
+           1.0f / 1.8f,
+           0.5f,
+           {Part{{-90.0f, 180.0f, 180.0f}, {10.5f, 0.0f, 0.0f}},
+            Part{{-90.0f, 0.0f, 0.0f}, {45.0f, 0.0f, 0.0f}}}};
+      break;
+    default:
+      t = {0.85f,
+           0.8f,
+           750000.0f,
+           1.0f / 1.25f,
+           1.0f / 1.8f,
+           0.75f,
+           {Part{{-75.0f, 180.0f, 180.0f}, {105.0f, 0.0f, 0.0f}}}};
+      break;
+  }
+  return t;
+}
+
 class TrailerGame : public VehicleGame {
  protected:
   GameObject* repairButton = nullptr;
@@ -20,8 +67,10 @@ class TrailerGame : public VehicleGame {
   /// Builds the four vehicles; `before` runs after they exist and before the active one is spawned.
   void StartTowing(int id, const std::function<void()>& before = {}) {
     std::vector<VehicleRosterEntry> roster;
-    for (const char* name : {"Ambulance", "Pickup", "Flatbed", "Wrecker"})
+    for (const char* name : {"Ambulance", "Pickup", "Flatbed", "Wrecker"}) {
       roster.push_back(WithTrailer(Entry(name)));
+      roster.back().Trailer->Tuning = TowingTuning(static_cast<int>(roster.size()) - 1);
+    }
     repairButton = game.scene.CreateGameObject("RepairTrailer");
     unlinkButton = game.scene.CreateGameObject("UnlinkTrailer");
     vehicles->RepairTrailerButton = repairButton;

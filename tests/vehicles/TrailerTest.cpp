@@ -1,3 +1,4 @@
+#include "TestNames.h"
 // The trailer through Bullet: tearing off, the one-time repair hint, repair placement, the towing
 // vehicle's power while the trailer is gone, and the checks of the trailer's wheels.
 
@@ -28,13 +29,13 @@ TEST_F(TrailerGame, OnlyTheFirstTearInARunShowsTheRepairHintAndFlashesTheButton)
   GameObject* flashObject = game.scene.CreateGameObject("RepairFlash");
   auto* flash = flashObject->AddComponent<TweenAlpha>();
   flash->SetEnabled(false);
-  game.game->RepairTrailerButtonFlash = flash;
+  game.game->Hud.RepairTrailerButtonFlash = flash;
   StartTowing(0);
-  ASSERT_FALSE(game.game->HasTrailerBeenBroke);
+  ASSERT_FALSE(game.game->HasTrailerBeenBroke());
 
   Tear();
   ASSERT_TRUE(Trailer().IsTrailerBroken());
-  EXPECT_TRUE(game.game->HasTrailerBeenBroke);
+  EXPECT_TRUE(game.game->HasTrailerBeenBroke());
   EXPECT_TRUE(game.toasts->IsShowingMessage());
   EXPECT_EQ(game.toastLabel->Text(), kRepairToast);
   EXPECT_TRUE(flash->Enabled());
@@ -114,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(PerVehicle, TrailerPower,
                          ::testing::Values(PowerCase{0, 1.0f / 1.4f, 1.0f / 2.8f},
                                            PowerCase{1, 1.0f / 1.4f, 0.5f},
                                            PowerCase{2, 1.0f / 1.4f, 1.0f / 1.8f},
-                                           PowerCase{3, 1.0f / 1.25f, 1.0f / 1.8f}));
+                                           PowerCase{3, 1.0f / 1.25f, 1.0f / 1.8f}),
+                         [](const auto& i) { return sv::test::ParamName("Vehicle", i.param.id); });
 
 TEST_F(TrailerGame, TowAndTearFromTheKeyboardThenDriveAtHalfSpeedUntilRepaired) {
   StartTowing(1);

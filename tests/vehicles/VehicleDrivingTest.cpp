@@ -91,7 +91,7 @@ TEST_F(VehicleDriving, BrakeCancelledInTheSameFrameHoldsOnce) {
   EXPECT_FLOAT_EQ(Controller().Handbrake(), 1.0f);  // the flag set once before the cancel
   Frames(1);
   EXPECT_FLOAT_EQ(Controller().Handbrake(), 0.0f);
-  EXPECT_FALSE(game.game->ForceVehicleBrakes);
+  EXPECT_FALSE(game.game->ForceVehicleBrakes());
 }
 
 TEST_F(VehicleDriving, WrapsAroundTheFirstMapKeepingItsMotion) {
@@ -154,6 +154,44 @@ TEST(VehicleAngles, FixedDegreesFallInMinus180To180) {
   } cases[] = {{0, 0}, {180, 180}, {181, -179}, {360, 0}, {-90, -90}, {-180, 180}, {725, 5}, {-541, 179}};
   for (const auto& c : cases) EXPECT_FLOAT_EQ(VehicleHandler::GetFixedDegrees(c.in), c.out) << c.in;
 }
+
+/// A vehicle handler standing at one point of the first map, with nothing to drive.
+struct SeamCase {
+  const char* name;
+  Vector3 position;
+  bool wraps;
+  Vector3 offset;
+};
+
+class WrapSeam : public ::testing::TestWithParam<SeamCase> {};
+
+// The default map is 4496 m across: the seam is at ±2248 m, and standing exactly on it already wraps.
+TEST_P(WrapSeam, IsCrossedFromExactlyHalfTheMapSize) {
+  const SeamCase& c = GetParam();
+  Scene scene;
+  GameObject* managers = scene.CreateGameObject("Managers");
+  VehicleManager* vehicles = managers->AddComponent<VehicleManager>();
+  std::vector<Vector3> offsets;
+  vehicles->LeftPlayArea.Add([&](Vector3 offset) { offsets.push_back(offset); });
+  GameObject* car = scene.CreateGameObject("Car");
+  car->GetTransform().SetPosition(c.position);
+  auto* handler = car->AddComponent<VehicleHandler>();
+  ASSERT_FLOAT_EQ(handler->MapSize, 4496.0f);
+  scene.Frame(kStep);
+  ASSERT_EQ(offsets.size(), c.wraps ? 1u : 0u);
+  if (c.wraps) {
+    EXPECT_EQ(offsets[0], c.offset);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, WrapSeam,
+    ::testing::Values(SeamCase{"EastOnTheSeam", {2248.0f, 0.0f, 0.0f}, true, {-4496.0f, 0.0f, 0.0f}},
+                      SeamCase{"EastJustInside", {2247.99f, 0.0f, 0.0f}, false, {}},
+                      SeamCase{"SouthOnTheSeam", {0.0f, 0.0f, -2248.0f}, true, {0.0f, 0.0f, 4496.0f}},
+                      SeamCase{"SouthJustInside", {0.0f, 0.0f, -2247.99f}, false, {}},
+                      SeamCase{"BothSeams", {2248.0f, 0.0f, -2248.0f}, true, {-4496.0f, 0.0f, 4496.0f}}),
+    [](const ::testing::TestParamInfo<SeamCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sv::test

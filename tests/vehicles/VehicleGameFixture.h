@@ -92,13 +92,9 @@ class VehicleGame : public ::testing::Test {
     }
     inputManager = game.managers->AddComponent<InputManager>();
     vehicles = game.managers->AddComponent<VehicleManager>();
-    VehicleManagerLinks links;
-    links.CarDestroyed = [this] { ++carDestroyed; };
-    links.SeamlessTeleport = [this](Vector3 offset) {
-      teleports.push_back(offset);
-      vehicles->SeamlessTeleportVehicle(offset);
-    };
-    vehicles->SetLinks(links);
+    // What the vehicles tell the game flow; the game manager answers as in the game.
+    vehicles->CarDestroyed.Add([this] { ++carDestroyed; });
+    vehicles->LeftPlayArea.Add([this](Vector3 offset) { teleports.push_back(offset); });
   }
 
   /// Builds the vehicles, wakes the managers and runs the start-up frames.

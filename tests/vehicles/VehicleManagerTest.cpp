@@ -81,7 +81,7 @@ TEST_F(Registry, ReachingAThresholdInGameShowsOneToastPerVehicle) {
   GameObject* button = game.scene.CreateGameObject("BikeSelectButton");
   auto* flash = button->AddComponent<TweenColor>();
   flash->SetEnabled(false);
-  game.game->BikeSelectFlash = flash;
+  game.game->Hud.BikeSelectFlash = flash;
   Start({Entry("Ambulance"), Locked("Pickup", 5, 0, 0)});
   EnterDriving();
   Frames(20);
@@ -168,7 +168,10 @@ TEST_F(Registry, ChangingVehicleTakesTheOldPlaceAndSavesTheChoice) {
   EXPECT_TRUE(vehicles->Vehicles[1].Container->ActiveSelf());
   EXPECT_LT(Vector3::Distance(vehicles->Vehicles[1].Container->GetTransform().Position(), where), 1e-3f);
   EXPECT_EQ(game.save->PlayerAnalytics.LastSelectedVehicleID, 1);
-  EXPECT_TRUE(PrefsStore::Current().HasKey("SavedData_Analytics"));
+  Frames(1);  // saved as the frame ends
+  EXPECT_EQ(game.save->DecryptString(PrefsStore::Current().GetString("SavedData_Analytics"), AnalyticsStore{})
+                .LastSelectedVehicleID,
+            1);
   EXPECT_FALSE(vehicles->IsActiveVehicleSirenOn());
   EXPECT_TRUE(vehicles->Vehicles[1].CarScript->ambulanceDriver->ActiveSelf());
 }

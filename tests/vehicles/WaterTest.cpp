@@ -40,6 +40,13 @@ TEST_F(Water, EntryAt20MetresPerSecondLeaves5) {
 }
 
 TEST_F(Water, HalfASecondInGameInWaterResetsTheLevelOnce) {
+  // As the vehicle is reported wrecked, before the game flow's respawn answers it.
+  bool triggered = false;
+  float drag = 0.0f;
+  vehicles->CarDestroyed.Add([&] {
+    triggered = Handler().HasScriptTriggered();
+    drag = Body().Drag();
+  });
   StartWithLake();
   Body().SetVelocity({0.0f, 0.0f, 20.0f});
   int framesInWater = 0;
@@ -51,8 +58,10 @@ TEST_F(Water, HalfASecondInGameInWaterResetsTheLevelOnce) {
   // 2 per second of in-game time: the lock reaches 1 on the 25th frame of 0.02 s.
   EXPECT_GE(framesInWater, 24);
   EXPECT_LE(framesInWater, 26);
-  EXPECT_TRUE(Handler().HasScriptTriggered());
-  EXPECT_FLOAT_EQ(Body().Drag(), 2.0f);
+  EXPECT_TRUE(triggered);
+  EXPECT_FLOAT_EQ(drag, 2.0f);
+  // The level is left and entered again.
+  EXPECT_TRUE(game.screenManager->IsScreenTopmost(ScreenManager::ScreenType::Loading));
   Seconds(2.0f);
   EXPECT_EQ(carDestroyed, 1);
 }
@@ -74,7 +83,10 @@ TEST_F(Water, LeavingTheWaterClearsEverything) {
   Body().SetVelocity({0.0f, 0.0f, 20.0f});
   for (int i = 0; i < 200 && carDestroyed == 0; ++i) Frames(1);
   ASSERT_EQ(carDestroyed, 1);
-  Active().Container->GetTransform().SetPosition({0.0f, 0.0f, -30.0f});
+  // The flow leaves and re-enters the level; the vehicle comes back out of the water.
+  Seconds(1.5f);
+  ASSERT_TRUE(game.screenManager->IsIngame());
+  vehicles->SpawnVehicle(nullptr, {0.0f, 0.0f, -30.0f}, Quaternion::Identity());
   Frames(3);
   EXPECT_FALSE(Handler().IsTouchingWater());
   EXPECT_FALSE(Handler().HasScriptTriggered());

@@ -8,8 +8,6 @@
 
 #include "game/ButtonHandler.h"
 #include "game/GameManager.h"
-#include "game/MessagePopupManager.h"
-#include "game/ScreenManager.h"
 #include "game/ScreenOptionHighlightHandler.h"
 #include "game/SensitivityBarHandler.h"
 #include "input/InputManager.h"
@@ -25,6 +23,8 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UISprite.h"
+#include "screens/MessagePopupManager.h"
+#include "screens/ScreenManager.h"
 #include "world/WorldBuilder.h"
 
 namespace sv::test {
@@ -252,7 +252,7 @@ TEST_F(ControlsWalkTest, TheHudMirrorsForTheLeftHandAndTiltShowsOnlyPedals) {
   const float rightHandJoystick = left("ButtonControls/PedalsRight/Joystick");
   const float rightHandSiren = left("TouchActions/ActionsRight/SirenButton");
   Click("Ingame/SafeArea/HandedModeButton");
-  EXPECT_FALSE(GameManager::Instance->IsRightHandedMode);
+  EXPECT_FALSE(GameManager::Instance->IsRightHandedMode());
   Frames(1);
   EXPECT_FALSE(Find(driving + "ButtonControls/PedalsRight")->ActiveSelf());
   EXPECT_TRUE(Find(driving + "ButtonControls/PedalsLeft")->ActiveSelf());

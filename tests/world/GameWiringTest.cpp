@@ -5,11 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "TestNames.h"
 #include "audio/SoundManager.h"
 #include "game/ButtonHandler.h"
 #include "game/GameManager.h"
-#include "game/IngameLabelManager.h"
-#include "game/ScreenManager.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
@@ -34,6 +33,8 @@
 #include "platform/ui/UIWidget.h"
 #include "platform/vehicle/VehicleAudio.h"
 #include "player/CameraManager.h"
+#include "screens/IngameLabelManager.h"
+#include "screens/ScreenManager.h"
 #include "vehicles/VehicleHandler.h"
 #include "vehicles/VehicleManager.h"
 #include "world/WorldBuilder.h"
@@ -146,7 +147,8 @@ TEST_P(GameWiringSpawnTest, EnteringAMapSpawnsTheActiveVehicleAtItsSpawnPointAnd
 
 INSTANTIATE_TEST_SUITE_P(Maps, GameWiringSpawnTest,
                          ::testing::Values(SpawnCase{0, {0.0f, 0.5f, 0.0f}, 0.0f},
-                                           SpawnCase{1, {120.0f, 0.5f, -40.0f}, 90.0f}));
+                                           SpawnCase{1, {120.0f, 0.5f, -40.0f}, 90.0f}),
+                         [](const auto& i) { return sv::test::ParamName("Map", i.param.map); });
 
 // ---- driving -----------------------------------------------------------------------------------
 
@@ -244,8 +246,8 @@ TEST_P(GameWiringTrailerTest, TheEntryHitchesTheTrailerAndShowsItsButtonsOnlyFor
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, GameWiringTrailerTest,
-                         ::testing::Values(TrailerCase{0, false}, TrailerCase{1, true},
-                                           TrailerCase{3, true}));
+                         ::testing::Values(TrailerCase{0, false}, TrailerCase{1, true}, TrailerCase{3, true}),
+                         [](const auto& i) { return sv::test::ParamName("Vehicle", i.param.vehicle); });
 
 TEST_F(GameWiringTest, TheUnhitchAndRepairButtonsWorkTheTowJoint) {
   vehicles().ActiveVehicleId = 1;
@@ -281,7 +283,7 @@ TEST_F(GameWiringTest, GettingOutBrakesAndPlaysTheExitSoundAndGettingInTheEnterS
   // The parked vehicle is held: every axis frozen and the brakes on.
   EXPECT_EQ(active().SelfRigidbody->Constraints(), RigidbodyConstraints::FreezeAll);
   Frames(1);
-  EXPECT_TRUE(gm().ForceVehicleBrakes || vehicles().brakeSeconds > 0.0f);
+  EXPECT_TRUE(gm().ForceVehicleBrakes() || vehicles().brakeSeconds > 0.0f);
   device.PressKey(KeyCode::W);
   const Vector3 parked = VehiclePosition();
   Frames(50);

@@ -4,13 +4,11 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "game/GameManager.h"
-#include "game/IngameMessageManager.h"
-#include "game/MessagePopupManager.h"
-#include "game/ScreenManager.h"
+#include "platform/content/ContentNode.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -22,6 +20,9 @@
 #include "platform/ui/UIPanel.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UITweener.h"
+#include "screens/IngameMessageManager.h"
+#include "screens/MessagePopupManager.h"
+#include "screens/ScreenManager.h"
 #include "world/WorldBuilder.h"
 
 namespace sv::test {
@@ -191,7 +192,7 @@ TEST_F(WorldTest, TheHudsHandLayoutAndFlashesComeFromTheLayout) {
 
   UITweener* flash = Find("Ingame/SafeArea/BikeSelectButton")->GetComponent<UITweener>();
   ASSERT_NE(flash, nullptr);
-  EXPECT_EQ(gm().BikeSelectFlash.Get(), flash);
+  EXPECT_EQ(gm().Hud.BikeSelectFlash.Get(), flash);
   EXPECT_FALSE(flash->Enabled());
   gm().SetIngameBikeSelectFlashState(true);
   EXPECT_TRUE(flash->Enabled());
@@ -223,14 +224,14 @@ class BrokenContentTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
-  void Edit(const std::string& file, const std::function<void(nlohmann::json&)>& change) {
-    nlohmann::json doc;
-    {
-      std::ifstream in(dir / file);
-      in >> doc;
-    }
-    change(doc);
-    std::ofstream(dir / file) << doc.dump(2);
+  /// Puts the JSON `value` at `place` of `file` (erases what is there when `value` is empty).
+  void Edit(const std::string& file, const char* place, const char* value) {
+    std::ostringstream text;
+    text << std::ifstream(dir / file).rdbuf();
+    std::optional<ContentNode> doc = ContentNode::Parse(text.str());
+    ASSERT_TRUE(doc) << file;
+    ASSERT_TRUE(*value ? doc->SetAt(place, *ContentNode::Parse(value)) : doc->EraseAt(place)) << place;
+    std::ofstream(dir / file) << doc->Dump(2);
   }
 
   std::filesystem::path dir;
@@ -241,7 +242,9 @@ class BrokenContentTest : public ::testing::Test {
 struct BrokenCase {
   const char* name;
   const char* file;
-  std::function<void(nlohmann::json&)> change;  // null: the file is replaced by "{ nope"
+  /// Null: the file is replaced by "{ nope". Else the JSON `value` is put there (erased when "").
+  const char* place;
+  const char* value;
   const char* message;
 };
 
@@ -249,8 +252,8 @@ class BrokenContentCaseTest : public BrokenContentTest, public ::testing::WithPa
 
 TEST_P(BrokenContentCaseTest, IsReportedWithFilePlaceAndProblemAndNothingIsBuilt) {
   const BrokenCase& c = GetParam();
-  if (c.change)
-    Edit(c.file, c.change);
+  if (c.place)
+    Edit(c.file, c.place, c.value);
   else
     std::ofstream(dir / c.file) << "{ nope";
   Scene scene;
@@ -267,74 +270,69 @@ TEST_P(BrokenContentCaseTest, IsReportedWithFilePlaceAndProblemAndNothingIsBuilt
   EXPECT_EQ(errors, 1);
 }
 
-using J = nlohmann::json;
+constexpr const char* Layout = "ui/screens.json";
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenContentCaseTest,
     ::testing::Values(
-        BrokenCase{"NotJson", "ui/screens.json", nullptr, "content: ui/screens.json: at /: not valid JSON"},
-        BrokenCase{"MissingVersion", "ui/screens.json", [](J& d) { d.erase("version"); },
-                   "content: ui/screens.json: at /version: missing"},
-        BrokenCase{"LaterVersion", "ui/screens.json", [](J& d) { d["version"] = 2; },
-                   "at /version: version 2 is not supported (expected 1)"},
-        BrokenCase{"DesignSizeNotAPair", "ui/screens.json", [](J& d) { d["designSize"] = "big"; },
-                   "at /designSize: expected an array of 2 numbers"},
-        BrokenCase{"UnknownScreen", "ui/screens.json", [](J& d) { d["screens"][0]["screen"] = "Lobby"; },
-                   "at /screens/0/screen: unknown screen \"Lobby\""},
-        BrokenCase{"MissingScreen", "ui/screens.json", [](J& d) { d["screens"].erase(6); },
-                   "at /screens: screen \"OutOfFuel\" is missing"},
-        BrokenCase{"ScreenTwice", "ui/screens.json", [](J& d) { d["screens"][6]["screen"] = "Menu"; },
-                   "at /screens/6/screen: screen \"Menu\" is listed twice"},
-        BrokenCase{"ColourWithANonHexDigit", "ui/screens.json",
-                   [](J& d) { d["screens"][1]["widgets"][0]["color"] = "GG0000"; },
-                   "at /screens/1/widgets/0/color: expected a colour"},
-        BrokenCase{"MisspeltKey", "ui/screens.json",
-                   [](J& d) { d["screens"][1]["widgets"][2]["children"][0]["colour"] = "FFFFFF"; },
-                   "at /screens/1/widgets/2/children/0: unknown key \"colour\""},
-        BrokenCase{"WidgetWithoutName", "ui/screens.json",
-                   [](J& d) { d["screens"][1]["widgets"][1].erase("name"); },
-                   "at /screens/1/widgets/1/name: missing"},
-        BrokenCase{"TextOnASprite", "ui/screens.json",
-                   [](J& d) { d["screens"][1]["widgets"][0]["text"] = "x"; },
-                   "at /screens/1/widgets/0: \"text\" and \"fontSize\" belong to labels"},
-        BrokenCase{"ButtonMapNotJson", "ButtonMap.json", nullptr, "content: ButtonMap.json: byte "},
-        BrokenCase{"ButtonMapControlMissing", "ButtonMap.json", [](J& d) { d["controls"].erase(0); },
-                   "content: ButtonMap.json: "},
-        BrokenCase{"UnknownButtonAction", "ui/screens.json",
-                   [](J& d) { d["screens"][1]["widgets"][2]["button"]["action"] = "FlyAway"; },
-                   "at /screens/1/widgets/2/button/action: unknown button action \"FlyAway\""},
-        BrokenCase{"NavigationToNowhere", "ui/screens.json",
-                   [](J& d) { d["screens"][1]["navigation"]["entries"][1] = "NoSuchButton"; },
-                   "at /screens/1/navigation/entries/1: no widget \"NoSuchButton\" here"},
-        BrokenCase{"RequiredRoleMissing", "ui/screens.json",
-                   [](J& d) { d["overlays"][0]["children"][2].erase("roles"); },
-                   "at /: no widget has the role \"MessagePopupManager.TitleLabel\""},
+        BrokenCase{"NotJson", Layout, nullptr, "", "content: ui/screens.json: byte "},
+        BrokenCase{"MissingVersion", Layout, "version", "",
+                   "content: ui/screens.json: $: missing \"version\""},
+        BrokenCase{"LaterVersion", Layout, "version", "2",
+                   "version: version 2 is not supported (expected 1)"},
+        BrokenCase{"DesignSizeNotAPair", Layout, "designSize", R"("big")", "designSize: expected an array"},
+        BrokenCase{"UnknownScreen", Layout, "screens[0].screen", R"("Lobby")",
+                   "screens[0].screen: unknown screen \"Lobby\""},
+        BrokenCase{"MissingScreen", Layout, "screens[6]", "", "screens: screen \"OutOfFuel\" is missing"},
+        BrokenCase{"ScreenTwice", Layout, "screens[6].screen", R"("Menu")",
+                   "screens[6].screen: screen \"Menu\" is listed twice"},
+        BrokenCase{"ColourWithANonHexDigit", Layout, "screens[1].widgets[0].color", R"("GG0000")",
+                   "screens[1].widgets[0].color: expected a colour"},
+        BrokenCase{"MisspeltKey", Layout, "screens[1].widgets[2].children[0].colour", R"("FFFFFF")",
+                   "screens[1].widgets[2].children[0]: unknown field \"colour\""},
+        BrokenCase{"WidgetWithoutName", Layout, "screens[1].widgets[1].name", "",
+                   "screens[1].widgets[1]: missing \"name\""},
+        BrokenCase{"TextOnASprite", Layout, "screens[1].widgets[0].text", R"("x")",
+                   "screens[1].widgets[0]: \"text\" and \"fontSize\" belong to labels"},
+        BrokenCase{"ButtonMapNotJson", "ButtonMap.json", nullptr, "", "content: ButtonMap.json: byte "},
+        BrokenCase{"ButtonMapControlMissing", "ButtonMap.json", "controls[0]", "",
+                   "content: ButtonMap.json: controls: missing control \"btn_start\""},
+        BrokenCase{"UnknownButtonAction", Layout, "screens[1].widgets[2].button.action", R"("FlyAway")",
+                   "screens[1].widgets[2].button.action: unknown button action \"FlyAway\""},
+        BrokenCase{"NavigationToNowhere", Layout, "screens[1].navigation.entries[1]", R"("NoSuchButton")",
+                   "screens[1].navigation.entries[1]: no widget \"NoSuchButton\" here"},
         BrokenCase{
-            "RoleOnTheWrongKindOfWidget", "ui/screens.json",
-            [](J& d) { d["screens"][1]["widgets"][0]["roles"] = {"IngameMessageManager.MessageLabel"}; },
-            "at /screens/1/widgets/0/roles/0: the role \"IngameMessageManager.MessageLabel\" needs a label"},
-        BrokenCase{"UnknownRole", "ui/screens.json",
-                   [](J& d) { d["screens"][1]["widgets"][1]["roles"] = {"GameManager.Nonsense"}; },
+            "RequiredRoleMissing", Layout, "overlays[0].children[2].roles", "",
+            "content: ui/screens.json: roles: no widget has the role \"MessagePopupManager.TitleLabel\""},
+        BrokenCase{
+            "RoleOnTheWrongKindOfWidget", Layout, "screens[1].widgets[0].roles",
+            R"(["IngameMessageManager.MessageLabel"])",
+            "screens[1].widgets[0].roles[0]: the role \"IngameMessageManager.MessageLabel\" needs a label"},
+        BrokenCase{"UnknownRole", Layout, "screens[1].widgets[1].roles", R"(["GameManager.Nonsense"])",
                    "unknown role \"GameManager.Nonsense\""},
-        BrokenCase{"SingleRoleTwice", "ui/screens.json",
-                   [](J& d) { d["screens"][1]["widgets"][1]["roles"] = {"MessagePopupManager.TitleLabel"}; },
-                   "the role \"MessagePopupManager.TitleLabel\" is already taken by /screens/1/widgets/1"},
-        BrokenCase{"MapWithoutSpawn", "maps.json", [](J& d) { d["maps"][0].erase("spawnPosition"); },
-                   "content: maps.json: at /maps/0/spawnPosition: missing"},
-        BrokenCase{"NoMaps", "maps.json", [](J& d) { d["maps"] = J::array(); },
-                   "content: maps.json: at /maps: at least one map is needed"},
-        BrokenCase{"MapsNotJson", "maps.json", nullptr, "content: maps.json: at /: not valid JSON"},
-        BrokenCase{"RosterNotJson", "vehicles.json", nullptr, "content: vehicles.json: "},
-        BrokenCase{"RosterWithoutVehicles", "vehicles.json", [](J& d) { d["vehicles"] = J::array(); },
-                   "content: vehicles.json: "},
-        BrokenCase{"RosterVehicleWithoutTuning", "vehicles.json",
-                   [](J& d) { d["vehicles"][0].erase("tuning"); }, "content: vehicles.json: "},
-        BrokenCase{"CityNotJson", "maps/Wrenfield.city.json", nullptr, "content: maps/Wrenfield.city.json: "},
-        BrokenCase{"CityWithoutVersion", "maps/Harbourside.city.json", [](J& d) { d.erase("version"); },
+        BrokenCase{"UndeclaredRole", Layout, "roles.SetTitleText", "",
+                   "screens[1].widgets[1].roles[0]: unknown role \"SetTitleText\""},
+        BrokenCase{"RoleOfAnUnknownKind", Layout, "roles.SetTitleText.needs", R"("button")",
+                   "roles.SetTitleText.needs: must be \"object\", \"panel\", \"label\" or \"flash\""},
+        BrokenCase{"SingleRoleTwice", Layout, "screens[1].widgets[1].roles",
+                   R"(["MessagePopupManager.TitleLabel"])",
+                   "the role \"MessagePopupManager.TitleLabel\" is already taken by screens[1].widgets[1]"},
+        BrokenCase{"MapWithoutSpawn", "maps.json", "maps[0].spawnPosition", "",
+                   "content: maps.json: maps[0]: missing \"spawnPosition\""},
+        BrokenCase{"NoMaps", "maps.json", "maps", "[]",
+                   "content: maps.json: maps: at least one map is needed"},
+        BrokenCase{"MapsNotJson", "maps.json", nullptr, "", "content: maps.json: byte "},
+        BrokenCase{"RosterNotJson", "vehicles.json", nullptr, "", "content: vehicles.json: byte "},
+        BrokenCase{"RosterWithoutVehicles", "vehicles.json", "vehicles", "[]",
+                   "content: vehicles.json: vehicles: must hold 1 to 8 vehicles"},
+        BrokenCase{"RosterVehicleWithoutTuning", "vehicles.json", "vehicles[0].tuning", "",
+                   "content: vehicles.json: vehicles[0]: missing \"tuning\""},
+        BrokenCase{"CityNotJson", "maps/Wrenfield.city.json", nullptr, "",
+                   "content: maps/Wrenfield.city.json: "},
+        BrokenCase{"CityWithoutVersion", "maps/Harbourside.city.json", "version", "",
                    "content: maps/Harbourside.city.json: "},
-        BrokenCase{
-            "HudRoleOnTheWrongKindOfWidget", "ui/screens.json",
-            [](J& d) { d["screens"][1]["widgets"][0]["roles"] = {"VehicleManager.IngameSpeedometerLabel"}; },
-            "the role \"VehicleManager.IngameSpeedometerLabel\" needs a label"}),
+        BrokenCase{"HudRoleOnTheWrongKindOfWidget", Layout, "screens[1].widgets[0].roles",
+                   R"(["VehicleManager.IngameSpeedometerLabel"])",
+                   "the role \"VehicleManager.IngameSpeedometerLabel\" needs a label"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BrokenContentTest, EveryMissingFileIsReportedAndNothingIsBuilt) {
@@ -343,9 +341,9 @@ TEST_F(BrokenContentTest, EveryMissingFileIsReportedAndNothingIsBuilt) {
     const char* line;
   };
   const Missing cases[] = {
-      {"maps.json", "content: maps.json: at /: cannot open"},
-      {"maps/Harbourside.city.json", "content: maps/Harbourside.city.json: cannot open"},
-      {"vehicles.json", "content: vehicles.json: cannot open"},
+      {"maps.json", "content: maps.json: the file cannot be read"},
+      {"maps/Harbourside.city.json", "content: maps/Harbourside.city.json: the file cannot be read"},
+      {"vehicles.json", "content: vehicles.json: the file cannot be read"},
   };
   for (const Missing& c : cases) {
     SCOPED_TRACE(c.file);

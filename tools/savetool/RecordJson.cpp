@@ -6,58 +6,60 @@
 #include <type_traits>
 
 #include "persistence/RecordLayout.h"
+#include "platform/content/ContentValue.h"
 
 namespace sv {
 namespace {
 
-RecordJsonValue FloatToJson(float v) {
+ContentNode FloatToJson(float v) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
   return v;
 }
 
-std::optional<float> FloatFromJson(const RecordJsonValue& j) {
-  if (j.is_number()) return j.get<float>();
-  if (j.is_string()) {
-    const auto& s = j.get_ref<const std::string&>();
+constexpr double kAnyNumber = std::numeric_limits<double>::max();
+
+float FloatFromJson(const ContentValue& v, const std::string& key) {
+  if (v.IsNumber()) return static_cast<float>(v.Number(-kAnyNumber, kAnyNumber));
+  if (v.IsString()) {
+    const std::string s = v.String();
     if (s == "NaN") return std::numeric_limits<float>::quiet_NaN();
     if (s == "Infinity") return std::numeric_limits<float>::infinity();
     if (s == "-Infinity") return -std::numeric_limits<float>::infinity();
   }
-  return std::nullopt;
+  v.Fail("'" + key + "' must be a number");
 }
 
-std::optional<int32_t> Int32FromJson(const RecordJsonValue& j) {
-  if (j.is_number_unsigned()) {
-    const auto v = j.get<uint64_t>();
-    if (v > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return std::nullopt;
-    return static_cast<int32_t>(v);
-  }
-  if (j.is_number_integer()) {
-    const auto v = j.get<int64_t>();
-    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-      return std::nullopt;
-    return static_cast<int32_t>(v);
-  }
-  return std::nullopt;
+int32_t Int32FromJson(const ContentValue& v, const std::string& key) {
+  const double d = v.IsNumber() ? v.Number(-kAnyNumber, kAnyNumber) : 0.5;
+  if (d != std::floor(d) || d < std::numeric_limits<int32_t>::min() ||
+      d > std::numeric_limits<int32_t>::max())
+    v.Fail("'" + key + "' must be a 32-bit integer");
+  return static_cast<int32_t>(d);
+}
+
+template <class Record>
+const RecordField<Record>* FindField(std::string_view name) {
+  for (const RecordField<Record>& f : RecordLayout<Record>::Fields())
+    if (f.name == name) return &f;
+  return nullptr;
 }
 
 }  // namespace
 
 template <class Record>
-RecordJsonValue RecordToJson(const Record& record) {
-  RecordJsonValue json = RecordJsonValue::object();
+ContentNode RecordToJson(const Record& record) {
+  ContentNode json = ContentNode::Object();
   for (const RecordField<Record>& field : RecordLayout<Record>::Fields()) {
-    const std::string name(field.name);
     std::visit(
         [&](auto pointer) {
           using T = std::remove_cvref_t<decltype(record.*pointer)>;
           if constexpr (std::is_same_v<T, float>) {
-            json[name] = FloatToJson(record.*pointer);
+            json.Set(field.name, FloatToJson(record.*pointer));
           } else if constexpr (std::is_same_v<T, ControlMethods>) {
-            json[name] = static_cast<int32_t>(record.*pointer);
+            json.Set(field.name, static_cast<int>(record.*pointer));
           } else {
-            json[name] = record.*pointer;
+            json.Set(field.name, record.*pointer);
           }
         },
         field.member);
@@ -66,54 +68,39 @@ RecordJsonValue RecordToJson(const Record& record) {
 }
 
 template <class Record>
-Expected<Record> RecordFromJson(const RecordJsonValue& json) {
-  using Result = Expected<Record>;
-  if (!json.is_object()) return Result::Failure("the JSON is not an object");
+Expected<Record> RecordFromJson(std::string_view text, std::string_view label) {
   Record record;
-  for (const auto& [key, value] : json.items()) {
-    const RecordField<Record>* field = nullptr;
-    for (const RecordField<Record>& f : RecordLayout<Record>::Fields()) {
-      if (f.name == key) field = &f;
+  const std::string error = ReadContent(text, label, [&](const ContentValue& root) {
+    if (!root.IsObject()) root.Fail("the JSON is not an object");
+    for (const std::string& key : root.Keys()) {
+      const RecordField<Record>* field = FindField<Record>(key);
+      const ContentValue value = root[key];
+      if (!field)
+        value.Fail("'" + key + "' is not a field of " + std::string(RecordLayout<Record>::ClassName));
+      std::visit(
+          [&](auto pointer) {
+            using T = std::remove_cvref_t<decltype(record.*pointer)>;
+            if constexpr (std::is_same_v<T, bool>) {
+              if (!value.IsBool()) value.Fail("'" + key + "' must be true or false");
+              record.*pointer = value.Bool();
+            } else if constexpr (std::is_same_v<T, float>) {
+              record.*pointer = FloatFromJson(value, key);
+            } else if constexpr (std::is_same_v<T, int32_t>) {
+              record.*pointer = Int32FromJson(value, key);
+            } else {
+              record.*pointer = static_cast<ControlMethods>(Int32FromJson(value, key));
+            }
+          },
+          field->member);
     }
-    if (field == nullptr) {
-      return Result::Failure("'" + key + "' is not a field of " +
-                             std::string(RecordLayout<Record>::ClassName));
-    }
-    const char* wanted = nullptr;
-    std::visit(
-        [&](auto pointer) {
-          using T = std::remove_cvref_t<decltype(record.*pointer)>;
-          if constexpr (std::is_same_v<T, bool>) {
-            if (value.is_boolean())
-              record.*pointer = value.template get<bool>();
-            else
-              wanted = "true or false";
-          } else if constexpr (std::is_same_v<T, float>) {
-            if (auto v = FloatFromJson(value))
-              record.*pointer = *v;
-            else
-              wanted = "a number";
-          } else if constexpr (std::is_same_v<T, int32_t>) {
-            if (auto v = Int32FromJson(value))
-              record.*pointer = *v;
-            else
-              wanted = "a 32-bit integer";
-          } else {
-            if (auto v = Int32FromJson(value))
-              record.*pointer = static_cast<ControlMethods>(*v);
-            else
-              wanted = "a 32-bit integer";
-          }
-        },
-        field->member);
-    if (wanted != nullptr) return Result::Failure("'" + key + "' must be " + wanted);
-  }
+  });
+  if (!error.empty()) return Expected<Record>::Failure(error);
   return record;
 }
 
-template RecordJsonValue RecordToJson(const SettingsStore&);
-template RecordJsonValue RecordToJson(const AnalyticsStore&);
-template Expected<SettingsStore> RecordFromJson(const RecordJsonValue&);
-template Expected<AnalyticsStore> RecordFromJson(const RecordJsonValue&);
+template ContentNode RecordToJson(const SettingsStore&);
+template ContentNode RecordToJson(const AnalyticsStore&);
+template Expected<SettingsStore> RecordFromJson(std::string_view, std::string_view);
+template Expected<AnalyticsStore> RecordFromJson(std::string_view, std::string_view);
 
 }  // namespace sv

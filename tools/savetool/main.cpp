@@ -60,18 +60,12 @@ template <class Record>
 void Decode(const std::string& format) {
   const std::vector<uint8_t> bytes = SerialisedBytes(ReadStdin(), format);
   const Record record = Unwrap(RecordCodec::Deserialize<Record>(bytes), "cannot read the record: ");
-  std::cout << RecordToJson(record).dump(2) << "\n";
+  std::cout << RecordToJson(record).Dump(2) << "\n";
 }
 
 template <class Record>
 void Encode(const std::string& format) {
-  RecordJsonValue json;
-  try {
-    json = RecordJsonValue::parse(ReadStdin());
-  } catch (const std::exception& e) {
-    throw Failure{std::string("bad JSON: ") + e.what()};
-  }
-  const Record record = Unwrap(RecordFromJson<Record>(json), "bad record: ");
+  const Record record = Unwrap(RecordFromJson<Record>(ReadStdin(), "the record"), "bad record: ");
   std::vector<uint8_t> bytes = Unwrap(RecordCodec::Serialize(record), "cannot serialise the record: ");
   if (format == "nrbf") {
     std::cout.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -101,11 +95,12 @@ void Show(const std::string& dataDir) {
   std::unique_ptr<PrefsStore> store =
       std::filesystem::exists(dir / "prefs.sqlite3") ? PrefsStore::Open(dir) : PrefsStore::InMemory();
   using Types = SaveDataManager::SaveDataTypes;
-  RecordJsonValue json = RecordJsonValue::object();
-  json["SavedData_Settings"] = RecordToJson(StoredRecord<SettingsStore>(*store, Types::SavedData_Settings));
-  json["SavedData_Analytics"] =
-      RecordToJson(StoredRecord<AnalyticsStore>(*store, Types::SavedData_Analytics));
-  std::cout << json.dump(2) << "\n";
+  ContentNode json = ContentNode::Object();
+  json.Set("SavedData_Settings",
+           RecordToJson(StoredRecord<SettingsStore>(*store, Types::SavedData_Settings)));
+  json.Set("SavedData_Analytics",
+           RecordToJson(StoredRecord<AnalyticsStore>(*store, Types::SavedData_Analytics)));
+  std::cout << json.Dump(2) << "\n";
 }
 
 void Reset(const std::string& dataDir) {

@@ -22,10 +22,6 @@ constexpr KeyAxis kKeyAxes[] = {
     {"Vertical_Extra", {KeyCode::W, KeyCode::UpArrow}, {KeyCode::S, KeyCode::DownArrow}},
 };
 
-// Axes with no hardware behind them: they read what SetAxis wrote, 0 until then.
-constexpr std::string_view kWrittenOnlyAxes[] = {"Vertical_TouchInput", "Horizontal_TouchInput",
-                                                 "Lean_TouchInput", "Acceleration"};
-
 float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
 
 float MoveTowards(float current, float target, float maxDelta) {
@@ -86,25 +82,6 @@ bool BufferedInput::GetButtonUp(std::string_view buttonName) const {
   return e && e->Up();
 }
 
-BufferedInput::AxisSource BufferedInput::Resolve(std::string_view axisName) const {
-  AxisSource source;
-  for (size_t i = 0; i < std::size(kKeyAxes); ++i) {
-    if (EqualsIgnoringCase(kKeyAxes[i].name, axisName)) {
-      source.keyAxis = static_cast<int>(i);
-      source.known = true;
-      return source;
-    }
-  }
-  if (const std::optional<PadAxis> pad = PadAxisFromName(axisName)) {
-    source.padAxis = static_cast<int>(*pad);
-    source.known = true;
-    return source;
-  }
-  source.known = std::any_of(std::begin(kWrittenOnlyAxes), std::end(kWrittenOnlyAxes),
-                             [axisName](std::string_view n) { return EqualsIgnoringCase(n, axisName); });
-  return source;
-}
-
 float BufferedInput::KeyAxisRaw(int keyAxis) const {
   const KeyAxis& axis = kKeyAxes[keyAxis];
   const auto held = [this](const KeyCode(&list)[2]) {
@@ -127,18 +104,24 @@ float BufferedInput::WrittenValue(std::string_view axisName) const {
 }
 
 float BufferedInput::Combine(std::string_view axisName, bool smoothed) const {
-  const AxisSource source = Resolve(axisName);
-  const auto writtenIt = std::find_if(written.begin(), written.end(), [axisName](const auto& w) {
+  if (const std::optional<NamedAxis> named = NamedAxisFromName(axisName)) return Combine(*named, smoothed);
+  const bool written = std::any_of(this->written.begin(), this->written.end(), [axisName](const auto& w) {
     return EqualsIgnoringCase(w.first, axisName);
   });
-  if (!source.known && writtenIt == written.end()) {
+  if (!written) {
     WarnOnce("axis", axisName);
     return 0.0f;
   }
-  float value = WrittenValue(axisName);
-  if (source.keyAxis >= 0)
-    value += smoothed ? smoothedKeyAxes[static_cast<size_t>(source.keyAxis)] : KeyAxisRaw(source.keyAxis);
-  if (source.padAxis >= 0) value += PadAxisReading(source.padAxis);
+  return Clamp(WrittenValue(axisName), -1.0f, 1.0f);
+}
+
+float BufferedInput::Combine(NamedAxis axis, bool smoothed) const {
+  float value = writtenNamed[static_cast<size_t>(axis)];
+  // The keyboard's axes are the first two named ones, in the order of kKeyAxes.
+  const int keyAxis = static_cast<int>(axis);
+  if (keyAxis < static_cast<int>(std::size(kKeyAxes)))
+    value += smoothed ? smoothedKeyAxes[static_cast<size_t>(keyAxis)] : KeyAxisRaw(keyAxis);
+  if (const std::optional<PadAxis> pad = PadAxisOf(axis)) value += PadAxisReading(static_cast<int>(*pad));
   return Clamp(value, -1.0f, 1.0f);
 }
 
@@ -147,6 +130,10 @@ float BufferedInput::GetAxisRaw(std::string_view axisName) const { return Combin
 
 void BufferedInput::SetAxis(std::string_view axisName, float value) {
   const float clamped = std::isfinite(value) ? Clamp(value, -1.0f, 1.0f) : 0.0f;
+  if (const std::optional<NamedAxis> named = NamedAxisFromName(axisName)) {
+    writtenNamed[static_cast<size_t>(*named)] = clamped;
+    return;
+  }
   for (auto& [name, stored] : written) {
     if (EqualsIgnoringCase(name, axisName)) {
       stored = clamped;

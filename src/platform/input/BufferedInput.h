@@ -43,6 +43,9 @@ class BufferedInput : public InputDevice {
   float GetAxis(std::string_view axisName) const override;
   float GetAxisRaw(std::string_view axisName) const override;
   void SetAxis(std::string_view axisName, float value) override;
+  bool GetButton(PadButton button) const override { return buttons[static_cast<size_t>(button)].Held(); }
+  float GetAxis(NamedAxis axis) const override { return Combine(axis, true); }
+  float GetAxisRaw(NamedAxis axis) const override { return Combine(axis, false); }
 
  protected:
   BufferedInput() = default;
@@ -70,17 +73,11 @@ class BufferedInput : public InputDevice {
   void SetJoystickNameList(std::vector<std::string> names) { joystickNames = std::move(names); }
 
  private:
-  struct AxisSource {
-    int keyAxis = -1;  // index into the key-driven axis table, or −1
-    int padAxis = -1;  // a PadAxis, or −1
-    bool known = false;
-  };
-
-  AxisSource Resolve(std::string_view axisName) const;
   float KeyAxisRaw(int keyAxis) const;
   float PadAxisReading(int padAxis) const;
   float WrittenValue(std::string_view axisName) const;
   float Combine(std::string_view axisName, bool smoothed) const;
+  float Combine(NamedAxis axis, bool smoothed) const;
   const PressEdges* ButtonEdges(std::string_view buttonName) const;
   void WarnOnce(std::string_view what, std::string_view name) const;
 
@@ -88,6 +85,8 @@ class BufferedInput : public InputDevice {
   std::array<PressEdges, kPadButtonCount> buttons{};
   std::array<float, kPadAxisCount> padAxes{};
   std::array<float, 2> smoothedKeyAxes{};
+  /// What SetAxis wrote on the named axes, and on any other name.
+  std::array<float, kNamedAxisCount> writtenNamed{};
   std::vector<std::pair<std::string, float>> written;
   TouchTracker tracker;
   Vector2 scroll;

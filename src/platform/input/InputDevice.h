@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/input/KeyCode.h"
+#include "platform/input/NamedAxis.h"
+#include "platform/input/PadControls.h"
 #include "platform/input/Touch.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -65,6 +67,12 @@ class InputDevice {
   /// Writes a value on a named axis (any name); it is added to what the hardware gives that axis, both
   /// raw and smoothed, from this call on, until written again. Clamped to −1..1.
   virtual void SetAxis(std::string_view axisName, float value) = 0;
+
+  /// The same readings by id, for names resolved once: a pad button held now over every pad; a named
+  /// axis smoothed / raw, with what was written on it.
+  virtual bool GetButton(PadButton button) const = 0;
+  virtual float GetAxis(NamedAxis axis) const = 0;
+  virtual float GetAxisRaw(NamedAxis axis) const = 0;
 };
 
 }  // namespace sv

@@ -115,6 +115,13 @@ void VehicleController::SetSettings(VehicleSettings value) {
   if (IsAwoken()) ApplySettingsToBody();
 }
 
+void VehicleController::SetInputs(const DrivingInputs& inputs) {
+  SetSteering(inputs.Steering);
+  SetThrottle(inputs.Throttle);
+  SetBrake(inputs.Brake);
+  SetHandbrake(inputs.Handbrake);
+}
+
 void VehicleController::SetSteering(float value) { steering = std::clamp(value, -1.0f, 1.0f); }
 void VehicleController::SetThrottle(float value) { throttle = std::clamp(value, -1.0f, 1.0f); }
 void VehicleController::SetBrake(float value) { brake = std::clamp(value, 0.0f, 1.0f); }

@@ -13,6 +13,7 @@
 #include "platform/core/Object.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "platform/vehicle/DrivingInputs.h"
 #include "platform/vehicle/VehicleSettings.h"
 
 namespace sv {
@@ -50,6 +51,9 @@ class VehicleController final : public Behaviour {
 
   // Inputs (clamped): steering -1 (left) .. 1 (right); throttle -1 (backwards) .. 1; brake and
   // handbrake 0..1. A driven wheel ignores the brakes while the throttle is not 0.
+  /// All four at once, as a driver writes them each step.
+  void SetInputs(const DrivingInputs& inputs);
+  DrivingInputs Inputs() const { return {steering, throttle, brake, handbrake}; }
   void SetSteering(float value);
   void SetThrottle(float value);
   void SetBrake(float value);

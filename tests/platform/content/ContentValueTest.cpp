@@ -101,5 +101,47 @@ TEST(ContentValueTest, WrittenTreesReadBackInTheirOrder) {
   EXPECT_EQ(root.Dump(-1), R"({"version":1,"name":"Harbourside","points":[[1.25,-2,3.0]]})");
 }
 
+
+TEST(ContentNodeTest, AFloatIsWrittenInItsShortestForm) {
+  ContentNode list = ContentNode::Array();
+  list.Push(0.1f).Push(12.5f).Push(16777216.0f).Push(-3.4028235e38f);
+  EXPECT_EQ(list.Dump(-1), "[0.1,12.5,16777216.0,-3.4028235e+38]");
+}
+
+struct PlaceEdit {
+  const char* name;
+  const char* place;
+  bool erase;  // else set to 7
+  bool done;
+  const char* result;
+};
+
+class ContentNodePlaceTest : public ::testing::TestWithParam<PlaceEdit> {};
+
+TEST_P(ContentNodePlaceTest, ChangesTheValueTheReaderNamesThere) {
+  const PlaceEdit& c = GetParam();
+  std::optional<ContentNode> doc = ContentNode::Parse(R"({"a":{"b":[1,{"c":2}]},"d":3})");
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(c.erase ? doc->EraseAt(c.place) : doc->SetAt(c.place, 7), c.done);
+  EXPECT_EQ(doc->Dump(-1), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ContentNodePlaceTest,
+    ::testing::Values(PlaceEdit{"SetAMember", "d", false, true, R"({"a":{"b":[1,{"c":2}]},"d":7})"},
+                      PlaceEdit{"AddAMember", "a.e", false, true, R"({"a":{"b":[1,{"c":2}],"e":7},"d":3})"},
+                      PlaceEdit{"SetInAnItem", "a.b[1].c", false, true, R"({"a":{"b":[1,{"c":7}]},"d":3})"},
+                      PlaceEdit{"SetAnItem", "a.b[0]", false, true, R"({"a":{"b":[7,{"c":2}]},"d":3})"},
+                      PlaceEdit{"NoSuchItem", "a.b[2]", false, false, R"({"a":{"b":[1,{"c":2}]},"d":3})"},
+                      PlaceEdit{"ThroughANumber", "d.e", false, false, R"({"a":{"b":[1,{"c":2}]},"d":3})"},
+                      PlaceEdit{"EraseAnItem", "a.b[0]", true, true, R"({"a":{"b":[{"c":2}]},"d":3})"},
+                      PlaceEdit{"EraseAMember", "a", true, true, R"({"d":3})"},
+                      PlaceEdit{"EraseNothing", "x", true, false, R"({"a":{"b":[1,{"c":2}]},"d":3})"},
+                      PlaceEdit{"NotAPlace", "a..b", false, false, R"({"a":{"b":[1,{"c":2}]},"d":3})"},
+                      PlaceEdit{"TheRoot", "$", false, true, "7"}),
+    [](const ::testing::TestParamInfo<PlaceEdit>& info) { return std::string(info.param.name); });
+
+TEST(ContentNodeTest, TextThatIsNotJsonGivesNoTree) { EXPECT_FALSE(ContentNode::Parse("{ nope")); }
+
 }  // namespace
 }  // namespace sv

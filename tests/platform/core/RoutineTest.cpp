@@ -69,6 +69,17 @@ struct RoutineTest : ::testing::Test {
   }
 };
 
+// 0.125 s frames add up to 0.5 s exactly on the fourth frame after the start: the wait ends on that
+// frame, not one later (binary fractions, so no rounding hides an off-by-one).
+TEST_F(RoutineTest, AScaledWaitResumesOnTheFrameWhoseTimeReachesItsDeadlineExactly) {
+  scene.Frame(0.125f);  // frame 1
+  r->StartRoutine("scaled", r->Scaled(0.5));
+  Frames(3, 0.125f);  // frames 2..4: 0.375 s waited
+  EXPECT_TRUE(j.empty());
+  Frames(1, 0.125f);  // frame 5: exactly 0.5 s
+  EXPECT_EQ(j, Journal{"scaled@5"});
+}
+
 TEST_F(RoutineTest, ScaledWaitsFreezeAtTimeScaleZeroWhileRealTimeWaitsRunOn) {
   scene.Frame(0.1f);  // frame 1
   r->StartRoutine("scaled", r->Scaled(0.5));

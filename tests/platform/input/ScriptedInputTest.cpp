@@ -259,5 +259,33 @@ TEST(InputScripted, NamesAccelerationAndScroll) {
   EXPECT_EQ(input.MouseScrollDelta().y, 0.0f);
 }
 
+TEST(InputScripted, NamedAxesAndPadButtonsReadTheSameByIdAsByName) {
+  ScriptedInput input;
+  input.PressKey(KeyCode::W);
+  input.PressKey(KeyCode::LeftArrow);
+  input.SetPadAxis(PadAxis::RightX, 0.8f);
+  input.SetPadAxis(PadAxis::TriggerLeft, 0.5f);
+  input.PressButton(PadButton::Y);
+  input.SetAxis("lean_touchinput", 0.25f);  // any case, as content may spell it
+  input.BeginFrame(kFrame);
+  for (int i = 0; i < kNamedAxisCount; ++i) {
+    const auto axis = static_cast<NamedAxis>(i);
+    SCOPED_TRACE(NamedAxisName(axis));
+    EXPECT_EQ(NamedAxisFromName(NamedAxisName(axis)), axis);
+    EXPECT_FLOAT_EQ(input.GetAxis(axis), input.GetAxis(NamedAxisName(axis)));
+    EXPECT_FLOAT_EQ(input.GetAxisRaw(axis), input.GetAxisRaw(NamedAxisName(axis)));
+  }
+  EXPECT_FLOAT_EQ(input.GetAxisRaw(NamedAxis::Vertical_Extra), 1.0f);
+  EXPECT_FLOAT_EQ(input.GetAxisRaw(NamedAxis::Horizontal_Extra), -1.0f);
+  EXPECT_GT(input.GetAxis(NamedAxis::RightX), 0.7f);
+  EXPECT_FLOAT_EQ(input.GetAxis(NamedAxis::Lean_TouchInput), 0.25f);
+  for (int b = 0; b < kPadButtonCount; ++b) {
+    const auto button = static_cast<PadButton>(b);
+    EXPECT_EQ(input.GetButton(button), input.GetButton(PadButtonName(button))) << PadButtonName(button);
+  }
+  EXPECT_TRUE(input.GetButton(PadButton::Y));
+  EXPECT_EQ(NamedAxisFromName("stick"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace sv

@@ -229,5 +229,20 @@ TEST_F(VehicleDriveTest, CoastingSlowsGentlyAndStandingOnBothBrakesHoldsStill) {
   EXPECT_LT(Vector3::Distance(parked, car->GetTransform().Position()), 0.05f);
 }
 
+TEST(VehicleControllerInputs, AllFourAreWrittenTogetherAndClamped) {
+  Scene scene;
+  auto* car = scene.CreateGameObject("Car")->AddComponent<VehicleController>();
+  car->SetInputs({-3.0f, 0.5f, 2.0f, -1.0f});
+  EXPECT_FLOAT_EQ(car->Steering(), -1.0f);
+  EXPECT_FLOAT_EQ(car->Throttle(), 0.5f);
+  EXPECT_FLOAT_EQ(car->Brake(), 1.0f);
+  EXPECT_FLOAT_EQ(car->Handbrake(), 0.0f);
+  const DrivingInputs back = car->Inputs();
+  EXPECT_FLOAT_EQ(back.Steering, -1.0f);
+  EXPECT_FLOAT_EQ(back.Throttle, 0.5f);
+  EXPECT_FLOAT_EQ(back.Brake, 1.0f);
+  EXPECT_FLOAT_EQ(back.Handbrake, 0.0f);
+}
+
 }  // namespace
 }  // namespace sv::test

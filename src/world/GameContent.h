@@ -1,0 +1,29 @@
+#pragma once
+// Everything the running game is built from, read and checked whole before anything is built: the
+// interface layout and the maps, the button table, the vehicle roster and each map's town.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "input/ButtonMapping.h"
+#include "vehicles/VehicleRoster.h"
+#include "world/CityLayout.h"
+#include "world/WorldContent.h"
+
+namespace sv {
+
+struct GameContent {
+  WorldContent World;
+  std::vector<ButtonMapping> ButtonMap;
+  std::vector<VehicleRosterEntry> Roster;
+  /// The town of each map, in the maps' order.
+  std::vector<CityLayout> Cities;
+
+  /// Reads every file below `contentDir`. The first fault gives no content and sets `error`
+  /// ("content: <file>: <place>: <what>").
+  static std::optional<GameContent> Load(const std::filesystem::path& contentDir, std::string& error);
+};
+
+}  // namespace sv
