@@ -201,7 +201,9 @@ void GameManager::Update() {
   // The busy flag is checked first: asking for the key uses the press up, and the controller prompt
   // that set the flag wants it.
   if (!IsBackButtonBusy && input->GetBackscreenKey()) OnBackKey();
-  if (input->IsControllerActive() && IsTopmost(ScreenType::Ingame)) {
+  PauseUnderDialog();
+  const bool dialogInFront = MessagePopupManager::Instance && MessagePopupManager::Instance->IsTakingInput();
+  if (input->IsControllerActive() && IsTopmost(ScreenType::Ingame) && !dialogInFront) {
     const bool left = input->GetLeftButton();
     const bool top = input->GetTopButton();
     const bool right = input->GetRightButton();
@@ -209,9 +211,27 @@ void GameManager::Update() {
   }
 }
 
+// A dialog over play stops the game until it closes, so nothing happens unseen behind it.
+void GameManager::PauseUnderDialog() {
+  const bool dialogOpen = MessagePopupManager::Instance && MessagePopupManager::Instance->IsOpen();
+  if (dialogOpen && !pausedForDialog && !IsPaused() && IsTopmost(ScreenType::Ingame)) {
+    pausedForDialog = true;
+    SetPausedState(true);
+  } else if (!dialogOpen && pausedForDialog) {
+    pausedForDialog = false;
+    // Only the dialog's own pause is lifted: one the player chose since stays.
+    if (IsPaused() && IsTopmost(ScreenType::Ingame)) SetPausedState(false);
+  }
+}
+
 void GameManager::OnBackKey() {
   if (IsBackButtonBusy) return;
   Haptics::Pulse();
+  // Over a dialog the back key is the dialog's (its no, or its only button), never a screen beneath it.
+  if (MessagePopupManager* popups = MessagePopupManager::Instance; popups && popups->IsTakingInput()) {
+    popups->OnBack();
+    return;
+  }
   if (!IsTopmost(ScreenType::Ingame) || IsPaused()) {
     ToggleBackscreen();
   } else {

@@ -90,8 +90,9 @@ class GameManager : public Behaviour {
   void SetBackscreenState(bool BackscreenState);
   void ToggleBackscreen() { SetBackscreenState(!isBackscreenOpen); }
 
-  /// One press of the device's back key. Ignored while IsBackButtonBusy; over a paused game or any
-  /// screen but the in-game HUD it toggles the back screen, else it shows the pause screen and pauses.
+  /// One press of the device's back key. Ignored while IsBackButtonBusy; over an open dialog it is the
+  /// dialog's back action; over a paused game or any screen but the in-game HUD it toggles the back
+  /// screen, else it shows the pause screen and pauses.
   void OnBackKey();
   /// The controller's face buttons pressed this frame, acted on while the in-game HUD is in front.
   void OnControllerButtons(bool leftPressed, bool topPressed, bool rightPressed);
@@ -175,11 +176,14 @@ class GameManager : public Behaviour {
   void OnVehicleUnlocked(int vehicleId);
   void OnTrailerTorn(bool firstInRun);
   void OnControllerActiveChanged(bool isActive);
+  /// Pauses play while a dialog is open over the in-game HUD and resumes it when the dialog closes.
+  void PauseUnderDialog();
 
   bool isMuted = false;
   bool isBackscreenOpen = false;
   bool peopleHitTriggered = false;
   bool quitRequested = false;
+  bool pausedForDialog = false;
   EventSubscriptions subscriptions;
 };
 

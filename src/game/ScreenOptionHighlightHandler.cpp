@@ -56,9 +56,26 @@ void ScreenOptionHighlightHandler::ChangeSelection() {
 }
 
 bool ScreenOptionHighlightHandler::IsInFront() const {
-  const bool dialogOpen = MessagePopupManager::Instance && MessagePopupManager::Instance->IsOpen();
-  if (IsPopupMessage) return dialogOpen;
-  return !dialogOpen && ScreenManager::Instance && ScreenManager::Instance->IsScreenTopmost(ScreenType);
+  // A dialog takes the keys from the frame after it opened: the press that opened it (a keyboard's
+  // first key brings its help) still goes to the screen it was meant for.
+  const bool dialogInFront = MessagePopupManager::Instance && MessagePopupManager::Instance->IsTakingInput();
+  if (IsPopupMessage) return dialogInFront;
+  return !dialogInFront && ScreenManager::Instance && ScreenManager::Instance->IsScreenTopmost(ScreenType);
+}
+
+int ScreenOptionHighlightHandler::FirstShown() const {
+  for (int i = 0; i < static_cast<int>(Buttons.size()); ++i)
+    if (IsShown(i)) return i;
+  return -1;
+}
+
+void ScreenOptionHighlightHandler::Confirm(int id) {
+  if (id < 0 || id >= static_cast<int>(Buttons.size())) return;
+  ScreenButtons& entry = Buttons[static_cast<size_t>(id)];
+  if (ButtonHandler* button = entry.ButtonEvent.Get())
+    button->OnControllerSelect();
+  else if (entry.IASHandler)
+    entry.IASHandler();
 }
 
 bool ScreenOptionHighlightHandler::IsShown(int id) const {
@@ -93,6 +110,9 @@ void ScreenOptionHighlightHandler::Update() {
       Select(-1);
       isSetup = false;
     }
+    // A dialog answers confirm with its first button even with nothing highlighted (a pad's start
+    // button or a key pressed while the mouse was in use).
+    if (IsPopupMessage && input->GetMenuConfirm()) Confirm(FirstShown());
     return;
   }
   if (!isSetup) Select(StartingSelection);
@@ -114,12 +134,8 @@ void ScreenOptionHighlightHandler::Update() {
     Select(Step(selectedID, 1));
   } else if (navigation < 0.0f) {
     Select(Step(selectedID, -1));
-  } else if (confirm && valid) {
-    ScreenButtons& entry = Buttons[static_cast<size_t>(selectedID)];
-    if (ButtonHandler* button = entry.ButtonEvent.Get())
-      button->OnControllerSelect();
-    else if (entry.IASHandler)
-      entry.IASHandler();
+  } else if (confirm) {
+    Confirm(valid ? selectedID : FirstShown());
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Controller navigation of one screen (or of the dialog): the menu-navigation input walks a highlight
-// through Buttons, wrapping at both ends, and the confirm input runs the highlighted button's action.
-// Without a controller in use nothing is highlighted.
+// through Buttons, wrapping at both ends, and the confirm input runs the highlighted button's action
+// (the first shown one when nothing is highlighted). Without a controller in use nothing is highlighted;
+// the dialog still takes confirm then.
 
 #include <vector>
 
@@ -41,6 +42,10 @@ class ScreenOptionHighlightHandler : public Behaviour {
   void Select(int id);
   bool IsShown(int id) const;
   int Step(int from, int direction) const;
+  /// The first entry that is showing, or −1.
+  int FirstShown() const;
+  /// Runs an entry's button or house-advert tile; nothing for an id outside the list.
+  void Confirm(int id);
 
   int selectedID = -1;
   bool isSetup = false;

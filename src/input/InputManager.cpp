@@ -164,6 +164,10 @@ void InputManager::SetControllerActiveState(bool IsActive) {
 
 bool InputManager::IsControllerInUse() {
   if (GameState::For(GetScene()).IsAndroidTVBuild) return true;
+  // A desktop keyboard is listed only once a key was pressed on it: any key says it is in use, Return
+  // and Escape too, so the keys a player tries first on a menu or a dialog work at once.
+  if (isControllerAvailable && mainController.Type == ButtonMapType::Keyboard && Device().AnyKeyDown())
+    return true;
   for (const ButtonMapping& mapping : ButtonMap) {
     // The triggers rest at a value of their own, and start and select are not for driving.
     const std::string_view name = mapping.RefName;

@@ -130,7 +130,7 @@ class InputManager : public Behaviour {
   /// Switches between controller play (true) and touch play, with a toast and ControllerActiveChanged.
   void SetControllerActiveState(bool IsActive);
   /// True on the television build; otherwise when a non-trigger control other than start and select
-  /// reads non-zero this frame.
+  /// reads non-zero this frame, or, with a keyboard as the main device, when any key went down.
   bool IsControllerInUse();
   static ButtonMapType GetControllerType(std::string_view name);
   static bool IsControllerDS3(std::string_view name);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/core/Time.h"
 #include "platform/ui/UILabel.h"
 
 namespace sv {
@@ -53,6 +54,7 @@ void MessagePopupManager::Open(std::string_view Title, std::string_view Body) {
   SetActive(Container, true);
   SetText(TitleLabel, Title);
   SetText(BodyLabel, Body);
+  openedFrame = Time::FrameCount();
   MessageShown.Invoke();
 }
 
@@ -63,6 +65,7 @@ void MessagePopupManager::ShowStandardMessage(std::string_view Title, std::strin
   SetActive(NoContainer, false);
   SetActive(OkContainer, true);
   SetText(OkLabel, ConfirmString);
+  isQuestion = false;
   // The no callback stays as it was: its button is hidden, and the next question replaces it.
   StoredYesFunction = std::move(Y);
 }
@@ -74,6 +77,7 @@ void MessagePopupManager::ShowQuestionMessage(std::string_view Title, std::strin
   SetActive(YesContainer, true);
   SetActive(NoContainer, true);
   SetActive(OkContainer, false);
+  isQuestion = true;
   SetText(YesLabel, YesString);
   SetText(NoLabel, NoString);
   StoredYesFunction = std::move(Y);
@@ -91,6 +95,15 @@ void MessagePopupManager::Close(CallbackFunction& chosen) {
 void MessagePopupManager::OnYesClick() { Close(StoredYesFunction); }
 
 void MessagePopupManager::OnNoClick() { Close(StoredNoFunction); }
+
+void MessagePopupManager::OnBack() {
+  if (isQuestion)
+    OnNoClick();
+  else
+    OnYesClick();
+}
+
+bool MessagePopupManager::IsTakingInput() const { return IsOpen() && openedFrame < Time::FrameCount(); }
 
 bool MessagePopupManager::IsOpen() const {
   GameObject* go = Container.Get();
