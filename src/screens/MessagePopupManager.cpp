@@ -1,7 +1,9 @@
 #include "screens/MessagePopupManager.h"
 
+#include <string>
 #include <utility>
 
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/ui/UILabel.h"
 
@@ -55,6 +57,7 @@ void MessagePopupManager::Open(std::string_view Title, std::string_view Body) {
   SetText(TitleLabel, Title);
   SetText(BodyLabel, Body);
   openedFrame = Time::FrameCount();
+  Log::Info("screens: dialog \"" + std::string(Title) + "\" open");
   MessageShown.Invoke();
 }
 
@@ -89,6 +92,7 @@ void MessagePopupManager::Close(CallbackFunction& chosen) {
   StoredYesFunction = nullptr;
   StoredNoFunction = nullptr;
   SetActive(Container, false);
+  Log::Info("screens: dialog closed");
   if (callback) callback();
 }
 
