@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/services/DeviceServices.h"
 #include "player/CameraManager.h"
 #include "screens/IngameMessageManager.h"
@@ -72,6 +73,7 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
   ListenToSubsystems();
+  Hud.ShowTiltChoice(HasTiltSensor());
   StartRoutine("StartRoutine", StartRoutineSteps());
 }
 
@@ -182,6 +184,8 @@ void GameManager::SetBackscreenState(bool BackscreenState) {
   if (BackscreenState) {
     WasPausedBeforeBackscreen = IsPaused();
     SetPausedState(true);
+    Hud.ShowBackscreenCancel(
+        !(ScreenManager::Instance && ScreenManager::Instance->IsScreenActive(ScreenType::Menu)));
     SetScreen(ScreenType::Backscreen, false);
   } else {
     SetPausedState(WasPausedBeforeBackscreen);
@@ -420,7 +424,15 @@ void GameManager::SelectToolByType(FPSToolType toolType) {
 
 // ---- control method and layout ---------------------------------------------------------------
 
+bool GameManager::HasTiltSensor() { return Input::Current().HasAccelerometer(); }
+
 void GameManager::SetControlMethod(ControlMethods InMethod) {
+  // Tilt steering on a machine that cannot tilt would leave the player nothing to steer with.
+  if (InMethod == ControlMethods::Tilt && !HasTiltSensor()) {
+    if (!warnedNoTilt) Log::Info("game: this machine has no tilt sensor; steering with the joystick instead");
+    warnedNoTilt = true;
+    InMethod = ControlMethods::Joystick;
+  }
   State().SelectedControlMethod = InMethod;
   if (!IsControllerActive()) Hud.ShowControlMethod(InMethod);
   HideScreen(ScreenType::ControlSelect);

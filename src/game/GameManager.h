@@ -118,8 +118,11 @@ class GameManager : public Behaviour {
   void UseInteract() { OnInteractUsed.Invoke(); }
 
   /// Shows the joystick or the tilt controls (unless a controller plays) and hides the control
-  /// question. Does not save.
+  /// question. Does not save. Tilt on a machine without a tilt sensor becomes the joystick (one log
+  /// line), whatever the stored settings say; the settings themselves are left as they are.
   void SetControlMethod(ControlMethods InMethod);
+  /// The machine can tilt-steer (the input device has a tilt sensor).
+  static bool HasTiltSensor();
   /// The touch layout of the HUD with the stored control method / the controller layout.
   void SetTouchUIMode();
   void SetControllerUIMode();
@@ -184,6 +187,7 @@ class GameManager : public Behaviour {
   bool peopleHitTriggered = false;
   bool quitRequested = false;
   bool pausedForDialog = false;
+  bool warnedNoTilt = false;
   EventSubscriptions subscriptions;
 };
 

@@ -4,6 +4,8 @@
 #include "game/GameManager.h"
 #include "game/SensitivityBarHandler.h"
 #include "input/InputManager.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/UISprite.h"
 #include "platform/ui/UITexture.h"
@@ -24,6 +26,10 @@ void ScreenOptionHighlightHandler::Awake() {
 void ScreenOptionHighlightHandler::OnEnable() {
   isSetup = false;
   selectedID = StartingSelection;
+  // A confirm still held from the press that opened this screen (a pad's start button opens the
+  // vehicle selection) must not also choose on it. The dialog is left alone: the press that opened it
+  // belongs to the screen beneath.
+  if (!IsPopupMessage && InputManager::Instance) InputManager::Instance->GetMenuConfirm();
   if (InputManager::Instance && InputManager::Instance->IsControllerAvailable()) {
     ChangeSelection();
   } else {
@@ -47,12 +53,35 @@ void ScreenOptionHighlightHandler::ChangeSelection() {
   for (int i = 0; i < count; ++i) {
     ScreenButtons& entry = Buttons[static_cast<size_t>(i)];
     const bool selected = i == selectedID;
-    if (UISprite* sprite = entry.ButtonSprite.Get())
-      sprite->SetColor(selected ? SpriteHighlightColor : entry.defaultColor);
-    else if (UITexture* tile = entry.IASTexture.Get())
+    if (UISprite* sprite = entry.ButtonSprite.Get()) {
+      sprite->SetColor(selected ? HighlightColorFor(entry.defaultColor) : entry.defaultColor);
+      ShowFrame(*sprite, selected);
+    } else if (UITexture* tile = entry.IASTexture.Get())
       tile->SetColor(selected ? TileHighlightColor : entry.defaultColor);
   }
   isSetup = true;
+}
+
+Color ScreenOptionHighlightHandler::HighlightColorFor(Color normal) {
+  constexpr float kTowardWhite = 0.15f;
+  return Color(normal.r + (1.0f - normal.r) * kTowardWhite, normal.g + (1.0f - normal.g) * kTowardWhite,
+               normal.b + (1.0f - normal.b) * kTowardWhite, 1.0f);
+}
+
+void ScreenOptionHighlightHandler::ShowFrame(UISprite& sprite, bool shown) {
+  Transform* existing = sprite.GetTransform().Find("HighlightFrame");
+  if (!existing && !shown) return;
+  GameObject* frame = existing ? &existing->GetGameObject() : nullptr;
+  if (!frame) {
+    frame = sprite.GetScene().CreateGameObject("HighlightFrame", &sprite.GetTransform());
+    auto* ring = frame->AddComponent<UISprite>();
+    ring->SetColor(FrameColor);
+  }
+  // Just behind the button and a little larger, so it shows as a ring around it.
+  auto* ring = frame->GetComponent<UISprite>();
+  ring->SetSize(sprite.Width() + 12.0f, sprite.Height() + 12.0f);
+  ring->SetDepth(sprite.Depth() - 1);
+  frame->SetActive(shown);
 }
 
 bool ScreenOptionHighlightHandler::IsInFront() const {

@@ -46,9 +46,13 @@ class InputManager : public Behaviour {
 
   static constexpr std::string_view kKeyboardHelpTitle = "Keyboard Controller Detected";
   static constexpr std::string_view kKeyboardHelpBody =
-      "[FFFF00]W[-],[FFFF00]A[-],[FFFF00]S[-],[FFFF00]D[-] or [FFFF00]arrow keys[-] to accelerate and turn\n"
-      "[FFFF00]Q[-] and [FFFF00]C[-] to toggle sirens in vehicle or toggle water on foot and toggle "
-      "enter/exit vehicle";
+      "[FFFF00]W A S D[-] or the [FFFF00]arrow keys[-]: drive, or walk when on foot\n"
+      "[FFFF00]Space[-]: handbrake      [FFFF00]C[-]: get out of the vehicle, or back in\n"
+      "[FFFF00]Q[-]: siren on or off (on foot: the water hose)\n"
+      "[FFFF00]F[-]: rear doors (on foot: interact)      [FFFF00]V[-]: camera view\n"
+      "[FFFF00]R[-]: put the vehicle back on its wheels      [FFFF00]Tab[-]: choose a vehicle\n"
+      "On foot: [FFFF00]T[-] tools, [FFFF00]1[-] to [FFFF00]6[-] pick one, [FFFF00]E[-] use it\n"
+      "[FFFF00]Esc[-]: pause or go back      [FFFF00]Enter[-]: choose      [FFFF00]H[-]: this help";
 
   /// The first manager created stays the instance until it is destroyed.
   static InputManager* Instance;
@@ -125,7 +129,7 @@ class InputManager : public Behaviour {
   std::vector<std::string> GetConnectedJoystickNames() const;
 
   /// Rebuilds ConnectedControllers from the platform's names; MainController is chosen by the next
-  /// per-frame pass.
+  /// per-frame pass. A keyboard that was not listed before brings the keyboard help.
   void RefreshControllers();
   /// Switches between controller play (true) and touch play, with a toast and ControllerActiveChanged.
   void SetControllerActiveState(bool IsActive);

@@ -21,6 +21,7 @@
 #include "platform/ui/UISprite.h"
 #include "platform/ui/UITweener.h"
 #include "player/CameraManager.h"
+#include "player/DrivingCameraControl.h"
 #include "screens/IngameLabelManager.h"
 #include "screens/IngameMessageManager.h"
 #include "screens/MessagePopupManager.h"
@@ -82,6 +83,8 @@ GameManager* WireGameManager(GameObject& managers, const InterfaceBinder& b, con
   game->Hud.LeftHandedObjects = b.All("GameManager.LeftHandedObjects");
   game->Hud.ControllerInputDisableObjects = b.All("GameManager.ControllerInputDisableObjects");
   game->Hud.ControllerInputEnableObjects = b.All("GameManager.ControllerInputEnableObjects");
+  game->Hud.TiltChoiceObjects = b.All("GameManager.TiltChoiceObjects");
+  game->Hud.BackscreenCancelLabel = b.One<UILabel>("GameManager.BackscreenCancelLabel");
 
   for (GameObject* map : maps.Roots) game->MapObjects.emplace_back(map);
   for (Transform* spawn : maps.Spawns) game->SpawnPositions.emplace_back(spawn);
@@ -161,6 +164,7 @@ void WireDriving(Scene& scene, GameObject& managers, const std::vector<VehicleRo
   auto* camera = managers.AddComponent<CameraManager>();
   camera->MainCamera = &mainCamera;
   camera->UnderwaterUIOverlay = b.OneObject("CameraManager.UnderwaterUIOverlay");
+  if (GameObject* view = b.OneObject("DrivingCameraControl")) view->AddComponent<DrivingCameraControl>();
   GameObject* sky = scene.CreateGameObject("Skybox");
   camera->SkyboxTransform = &sky->GetTransform();
 

@@ -6,7 +6,7 @@ set -u
 bin=$1; work=$2
 rm -rf "$work"; mkdir -p "$work"
 for n in $(seq 0 40); do
-  disp=$((70 + (RANDOM + n) % 30))
+  disp=$((140 + (RANDOM + n) % 60))
   [ -e "/tmp/.X11-unix/X$disp" ] || [ -e "/tmp/.X$disp-lock" ] || break
 done
 Xvfb ":$disp" -screen 0 1280x720x24 >/dev/null 2>&1 & xpid=$!

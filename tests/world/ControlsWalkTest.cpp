@@ -96,8 +96,8 @@ class ControlsWalkTest : public ::testing::Test {
     return screen->GetComponent<ScreenOptionHighlightHandler>()->SelectedID();
   }
   bool ShowsHighlight(const std::string& path) const {
-    return Find(path)->GetComponent<UISprite>()->GetColor() ==
-           ScreenOptionHighlightHandler::SpriteHighlightColor;
+    const GameObject* frame = Find(path + "/HighlightFrame");
+    return frame && frame->ActiveSelf();
   }
 
   std::unique_ptr<PrefsStore> prefs = PrefsStore::InMemory();
@@ -294,13 +294,16 @@ TEST_F(ControlsWalkTest, EveryButtonOfEveryMenuScreenCanBeReachedByTheController
   EXPECT_EQ(dialog->Buttons.size(), 3u);
 }
 
-TEST_F(ControlsWalkTest, SystemMessagesShowInTheToastOverAnyScreen) {
+TEST_F(ControlsWalkTest, SystemMessagesWaitInTheToastUntilTheHudIsInFront) {
   Frames(2);
   SystemToast::Show("Now using keyboard for game input!");
   Frames(4);
   EXPECT_EQ(Find("Toast/ToastText")->GetComponent<UILabel>()->Text(), "Now using keyboard for game input!");
-  EXPECT_TRUE(Find("Toast")->ActiveInHierarchy());
   EXPECT_TRUE(Topmost(ScreenType::Menu));
+  EXPECT_FALSE(Find("Toast")->ActiveInHierarchy()) << "a toast never covers a menu";
+  Click("Menu/PlayButton");
+  WaitForTheHud();
+  EXPECT_TRUE(Find("Toast")->ActiveInHierarchy());
 }
 
 TEST_F(ControlsWalkTest, TheHudButtonsCarryTheirActions) {
@@ -318,7 +321,7 @@ TEST_F(ControlsWalkTest, TheHudButtonsCarryTheirActions) {
       {"Ingame/SafeArea/DrivingControls/TouchActions/ActionsLeft/SirenButton", BT::ToggleSiren},
       {"Ingame/SafeArea/DrivingControls/TouchActions/ActionsRight/DoorsButton", BT::ToggleDoors},
       {"Ingame/SafeArea/WalkingControls/EnterVehicleButton", BT::EnterVehicle},
-      {"Ingame/SafeArea/WalkingControls/ToolsButton", BT::OpenTools},
+      {"Ingame/SafeArea/WalkingControls/WalkActionsRight/ToolsButton", BT::OpenTools},
       {"Ingame/SafeArea/ToolsPanel/Oxygen", BT::SelectToolOxygen},
   };
   for (const Case& c : cases) {

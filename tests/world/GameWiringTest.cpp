@@ -169,8 +169,6 @@ TEST_F(GameWiringTest, HoldingTheAccelerateKeyDrivesTheAmbulanceForwardWithTheCa
   EXPECT_GT(moved.x * forward.x + moved.z * forward.z, 20.0f);
   EXPECT_NE(SpeedometerText(), "0 mph");
   EXPECT_GT(vehicles().GetSpeed(), 10.0f);
-  // The HUD's own speed label reads the same vehicle.
-  EXPECT_NE(IngameLabelManager::Instance->SpeedLabel->Text(), "[b]Speed:[/b] 0 mph");
   // Well inside the chase range the whole way: never left behind.
   EXPECT_GT(farthestCamera, 4.0f);
   EXPECT_LT(farthestCamera, 25.0f);

@@ -8,13 +8,9 @@ namespace {
 
 class KeyboardDialog : public NewPlayerGame {
  protected:
-  void EnterWithTheMouse() {
-    Click("Menu/PlayButton");
-    ASSERT_TRUE(FramesUntil([this] { return InTheCity(); }));
-  }
   static bool HelpIsUp() {
-    return DialogOpen() && MessagePopupManager::Instance->TitleLabel.Get()->Text() ==
-                               InputManager::kKeyboardHelpTitle;
+    return DialogOpen() &&
+           MessagePopupManager::Instance->TitleLabel.Get()->Text() == InputManager::kKeyboardHelpTitle;
   }
 };
 

@@ -32,23 +32,31 @@ class NewPlayerGame : public ::testing::Test {
   using ScreenType = ScreenManager::ScreenType;
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  explicit NewPlayerGame(int width = 1280, int height = 720) : sdl(width, height) {
+  explicit NewPlayerGame(int width = 1280, int height = 720)
+      : sdl(width, height), width(width), height(height) {
     Input::SetCurrent(&sdl.Device());
-    scene.AddSystem<InputPollSystem>();
-    auto built = BuildGame(scene, DefaultContentDirectory());
-    EXPECT_TRUE(built.has_value());
-    if (built) world = *built;
-    if (world.Root) world.Root->SetScreenSize(static_cast<float>(width), static_cast<float>(height));
   }
   ~NewPlayerGame() override {
     Input::SetCurrent(nullptr);
     SystemToast::SetPresenter(nullptr);
   }
+  /// What the player's machine had stored before this run; called before the game is built.
+  virtual void PrepareStore() {}
   void SetUp() override {
     ASSERT_TRUE(sdl.IsReady());
-    ASSERT_NE(world.Root, nullptr);
+    PrepareStore();
+    scene.AddSystem<InputPollSystem>();
+    auto built = BuildGame(scene, DefaultContentDirectory());
+    ASSERT_TRUE(built.has_value());
+    world = *built;
+    world.Root->SetScreenSize(static_cast<float>(width), static_cast<float>(height));
     Frames(2);  // the menu comes up on the second frame
     ASSERT_TRUE(Topmost(ScreenType::Menu));
+  }
+  /// Into the first map with a click on its button, until the HUD is up and running.
+  void EnterWithTheMouse() {
+    Click("Menu/PlayButton");
+    ASSERT_TRUE(FramesUntil([this] { return InTheCity(); }));
   }
 
   void Frames(int count) {
@@ -109,6 +117,8 @@ class NewPlayerGame : public ::testing::Test {
   std::unique_ptr<PrefsStore> prefs = PrefsStore::InMemory();
   PrefsStore::ScopedCurrent usePrefs{*prefs};
   SdlInputHarness sdl;
+  int width;
+  int height;
   Scene scene;
   GameWorld world;
 };

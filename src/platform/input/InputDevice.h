@@ -46,6 +46,8 @@ class InputDevice {
   /// the screen). Gravity reads as pointing down, so a device lying flat face up reads (0, 0, −1); a device
   /// without a sensor reads exactly that neutral pose every frame.
   virtual Vector3 Acceleration() const = 0;
+  /// True when the machine has a tilt sensor behind Acceleration (a desktop usually has none).
+  virtual bool HasAccelerometer() const = 0;
 
   /// Names of the connected game devices in the platform's order (empty names included).
   virtual std::vector<std::string> GetJoystickNames() const = 0;

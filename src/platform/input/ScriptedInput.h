@@ -47,10 +47,14 @@ class ScriptedInput : public BufferedInput {
   void Scroll(Vector2 notches);
   void SetJoystickNames(std::vector<std::string> names) { SetJoystickNameList(std::move(names)); }
   void SetAcceleration(Vector3 value) { SetAccelerationValue(value); }
+  /// A scripted device can be tilted, so it counts as having a sensor unless told otherwise.
+  bool HasAccelerometer() const override { return hasAccelerometer; }
+  void SetHasAccelerometer(bool value) { hasAccelerometer = value; }
 
  private:
   static constexpr int64_t kScriptedTouchDevice = 1;
   std::vector<std::function<void()>> pending;
+  bool hasAccelerometer = true;
 };
 
 }  // namespace sv
