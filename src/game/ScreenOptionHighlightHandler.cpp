@@ -79,7 +79,7 @@ void ScreenOptionHighlightHandler::ShowFrame(UISprite& sprite, bool shown) {
   }
   // Just behind the button and a little larger, so it shows as a ring around it.
   auto* ring = frame->GetComponent<UISprite>();
-  ring->SetSize(sprite.Width() + 12.0f, sprite.Height() + 12.0f);
+  ring->SetSize(sprite.Width() + 8.0f, sprite.Height() + 8.0f);
   ring->SetDepth(sprite.Depth() - 1);
   frame->SetActive(shown);
 }

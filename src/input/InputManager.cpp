@@ -296,7 +296,9 @@ float InputManager::GetAcceleration(MovementType Type) {
         Mathf::Clamp01(std::max({GetControllerInputValue(C::LeftTrigger), GetControllerInputValue(C::BtnLeft),
                                  GetControllerInputValue(C::DpadDown)}));
   }
-  const float t = TouchExtraPart(Type, NamedAxis::Vertical_Extra, NamedAxis::Vertical_TouchInput);
+  float t = TouchExtraPart(Type, NamedAxis::Vertical_Extra, NamedAxis::Vertical_TouchInput);
+  // One mouse steers with the on-screen joystick and brakes with its right button at the same time.
+  if (Type == MovementType::Both && Device().GetMouseButton(MouseButton::Right)) t = -1.0f;
   VerticalInputValue = t;
   if (BlockAcceleration) {
     BlockAcceleration = false;

@@ -91,7 +91,8 @@ class InputManager : public Behaviour {
   float GetControllerInputValue(ControlId id);
   float GetControllerInputValue(std::string_view ButtonName);
 
-  /// Forward input −1..1 (negative is backward).
+  /// Forward input −1..1 (negative is backward). For `Both` (driving) the mouse's right button held
+  /// is full backward input, like the brake pedal.
   float GetAcceleration(MovementType Type);
   /// Turn input, negative to the left. The controller part is not clamped (stick plus pad can reach 2).
   float GetHorizontalTurn(MovementType Type);

@@ -37,6 +37,7 @@ class NewPlayerGame : public ::testing::Test {
     Input::SetCurrent(&sdl.Device());
   }
   ~NewPlayerGame() override {
+    scene.reset();
     Input::SetCurrent(nullptr);
     SystemToast::SetPresenter(nullptr);
   }
@@ -45,8 +46,9 @@ class NewPlayerGame : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(sdl.IsReady());
     PrepareStore();
-    scene.AddSystem<InputPollSystem>();
-    auto built = BuildGame(scene, DefaultContentDirectory());
+    scene = std::make_unique<Scene>();  // after the store is prepared: a scene owns the engine's clock
+    scene->AddSystem<InputPollSystem>();
+    auto built = BuildGame(*scene, DefaultContentDirectory());
     ASSERT_TRUE(built.has_value());
     world = *built;
     world.Root->SetScreenSize(static_cast<float>(width), static_cast<float>(height));
@@ -60,7 +62,7 @@ class NewPlayerGame : public ::testing::Test {
   }
 
   void Frames(int count) {
-    for (int i = 0; i < count; ++i) scene.Frame(kFrame);
+    for (int i = 0; i < count; ++i) scene->Frame(kFrame);
   }
   /// Runs frames until `done` holds, at most `limit`; whether it came to hold.
   bool FramesUntil(const std::function<bool()>& done, int limit = 600) {
@@ -119,7 +121,7 @@ class NewPlayerGame : public ::testing::Test {
   SdlInputHarness sdl;
   int width;
   int height;
-  Scene scene;
+  std::unique_ptr<Scene> scene;
   GameWorld world;
 };
 

@@ -153,6 +153,7 @@ void BufferedInput::WarnOnce(std::string_view what, std::string_view name) const
 void BufferedInput::StartFrame() {
   for (PressEdges& e : keys) e.NextFrame();
   for (PressEdges& e : buttons) e.NextFrame();
+  for (PressEdges& e : mouseButtons) e.NextFrame();
   tracker.BeginFrame();
   scroll = Vector2::zero();
 }
@@ -182,6 +183,14 @@ void BufferedInput::KeyReleased(KeyCode key) {
 
 void BufferedInput::ReleaseAllKeys() {
   for (int code = 1; code < kKeyCodeLimit; ++code) KeyReleased(static_cast<KeyCode>(code));
+}
+
+bool BufferedInput::GetMouseButton(MouseButton button) const {
+  return mouseButtons[static_cast<size_t>(button)].Held();
+}
+
+void BufferedInput::MouseButtonChanged(MouseButton button, bool pressed) {
+  mouseButtons[static_cast<size_t>(button)].Set(pressed);
 }
 
 void BufferedInput::ButtonPressed(PadButton button) { SyncButton(button, true); }

@@ -35,6 +35,7 @@ class BufferedInput : public InputDevice {
   bool AnyKeyDown() const override;
   const std::vector<Touch>& Touches() const override { return tracker.Touches(); }
   Vector2 MouseScrollDelta() const override { return scroll; }
+  bool GetMouseButton(MouseButton button) const override;
   Vector3 Acceleration() const override { return acceleration; }
   std::vector<std::string> GetJoystickNames() const override { return joystickNames; }
   bool GetButton(std::string_view buttonName) const override;
@@ -60,6 +61,7 @@ class BufferedInput : public InputDevice {
   void KeyPressed(KeyCode key);
   void KeyReleased(KeyCode key);
   void ReleaseAllKeys();
+  void MouseButtonChanged(MouseButton button, bool pressed);
   void ButtonPressed(PadButton button);
   void ButtonReleased(PadButton button);
   /// Brings a button to the held state a pad snapshot shows, unless it is already heading there.
@@ -83,6 +85,7 @@ class BufferedInput : public InputDevice {
 
   std::array<PressEdges, kKeyCodeLimit> keys{};
   std::array<PressEdges, kPadButtonCount> buttons{};
+  std::array<PressEdges, kMouseButtonCount> mouseButtons{};
   std::array<float, kPadAxisCount> padAxes{};
   std::array<float, 2> smoothedKeyAxes{};
   /// What SetAxis wrote on the named axes, and on any other name.

@@ -18,6 +18,10 @@
 
 namespace sv {
 
+/// The mouse's buttons other than its left one, which is finger 0 among the touches.
+enum class MouseButton : int { Right = 0, Middle = 1 };
+inline constexpr int kMouseButtonCount = 2;
+
 class InputDevice {
  public:
   virtual ~InputDevice() = default;
@@ -41,6 +45,8 @@ class InputDevice {
 
   /// Mouse wheel movement during this frame in notches (y positive away from the user).
   virtual Vector2 MouseScrollDelta() const = 0;
+  /// A mouse button held now, with the same one-change-a-frame rule as keys.
+  virtual bool GetMouseButton(MouseButton button) const = 0;
 
   /// Device acceleration in units of gravity, phone axes (x right, y towards the top of the screen, z out of
   /// the screen). Gravity reads as pointing down, so a device lying flat face up reads (0, 0, −1); a device

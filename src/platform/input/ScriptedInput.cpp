@@ -68,6 +68,14 @@ void ScriptedInput::Tap(int64_t id, Vector2 position) {
   TouchUp(id, position);
 }
 
+void ScriptedInput::PressMouseButton(MouseButton button) {
+  pending.push_back([this, button] { MouseButtonChanged(button, true); });
+}
+
+void ScriptedInput::ReleaseMouseButton(MouseButton button) {
+  pending.push_back([this, button] { MouseButtonChanged(button, false); });
+}
+
 void ScriptedInput::Scroll(Vector2 notches) {
   pending.push_back([this, notches] { AddScroll(notches); });
 }

@@ -45,6 +45,8 @@ class ScriptedInput : public BufferedInput {
   void Tap(int64_t id, Vector2 position);
 
   void Scroll(Vector2 notches);
+  void PressMouseButton(MouseButton button);
+  void ReleaseMouseButton(MouseButton button);
   void SetJoystickNames(std::vector<std::string> names) { SetJoystickNameList(std::move(names)); }
   void SetAcceleration(Vector3 value) { SetAccelerationValue(value); }
   /// A scripted device can be tilted, so it counts as having a sensor unless told otherwise.

@@ -48,6 +48,12 @@ std::string ReportedName(int deviceIndex) {
   return name.empty() ? std::string(tag) : name + " (" + std::string(tag) + ")";
 }
 
+std::optional<MouseButton> OtherMouseButton(Uint8 sdlButton) {
+  if (sdlButton == SDL_BUTTON_RIGHT) return MouseButton::Right;
+  if (sdlButton == SDL_BUTTON_MIDDLE) return MouseButton::Middle;
+  return std::nullopt;
+}
+
 float StickValue(Sint16 raw) { return std::max(static_cast<float>(raw) / 32767.0f, -1.0f); }
 
 }  // namespace
@@ -163,13 +169,17 @@ void SdlInput::HandleEvents() {
             break;
           case SDL_MOUSEBUTTONDOWN:
             // Touches that SDL also turns into mouse clicks arrive as fingers already.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (const auto other = OtherMouseButton(e.button.button)) MouseButtonChanged(*other, true);
+            if (e.button.button != SDL_BUTTON_LEFT) break;
             Tracker().Down(kMouseSource,
                            impl->FromWindowPixels(e.button.windowID, static_cast<float>(e.button.x),
                                                   static_cast<float>(e.button.y)));
             break;
           case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (const auto other = OtherMouseButton(e.button.button)) MouseButtonChanged(*other, false);
+            if (e.button.button != SDL_BUTTON_LEFT) break;
             Tracker().Up(kMouseSource,
                          impl->FromWindowPixels(e.button.windowID, static_cast<float>(e.button.x),
                                                 static_cast<float>(e.button.y)));

@@ -96,6 +96,24 @@ TEST_F(InputQuickTap, QuickClicksAreEachTheirOwnPressOfFingerZero) {
   EXPECT_EQ(seen, (std::vector<P>{P::Began, P::Ended, P::Began, P::Ended, P::Began, P::Ended}));
 }
 
+TEST_F(InputQuickTap, TheOtherMouseButtonsAreButtonsNotFingers) {
+  const Vector2 at{50.0f, 50.0f};
+  sdl.Click(at, SdlInputHarness::MouseButton::Right);
+  Frame();
+  EXPECT_TRUE(device().GetMouseButton(MouseButton::Right));
+  EXPECT_FALSE(device().GetMouseButton(MouseButton::Middle));
+  EXPECT_EQ(device().TouchCount(), 0);
+  Frame();
+  EXPECT_FALSE(device().GetMouseButton(MouseButton::Right));
+  sdl.MouseDown(at, SdlInputHarness::MouseButton::Middle);
+  Frame();
+  Frame();
+  EXPECT_TRUE(device().GetMouseButton(MouseButton::Middle));
+  sdl.MouseUp(at, SdlInputHarness::MouseButton::Middle);
+  Frame();
+  EXPECT_FALSE(device().GetMouseButton(MouseButton::Middle));
+}
+
 TEST_F(InputQuickTap, APressedDragStillMovesAfterAWaitingPress) {
   // Lifted and pressed again within a frame: the second press waits a frame, and its drag with it.
   sdl.MouseDown({10.0f, 10.0f});
