@@ -11,11 +11,11 @@ namespace sv {
 
 struct AppOptions {
   bool headless = false;
-  int frames = 0;                    ///< frames to run; 0 = until the player quits
+  int frames = 0;                    ///< frames to run, 0..INT_MAX; 0 = until the player quits
   uint64_t seed = 1;                 ///< seed of the game's random numbers
-  float frameTime = 0.02f;           ///< seconds per frame when headless (fixed, so runs repeat)
+  float frameTime = 0.02f;           ///< seconds per frame when headless, 0.0001..1 (fixed, so runs repeat)
   std::filesystem::path dataDir;     ///< empty: the default data folder
-  std::filesystem::path contentDir;  ///< empty: the content folder of this build
+  std::filesystem::path contentDir;  ///< empty: the content folder of this build (see ParseAppOptions)
   std::filesystem::path screenshot;  ///< when set, the last frame is written there as a PNG
   bool autostart = false;            ///< enter the city straight from the menu
   bool fullscreen = false;
@@ -23,8 +23,15 @@ struct AppOptions {
   int height = 720;
 };
 
-/// Parses `argv`. On --help or an error, returns the exit code to leave with and prints to
-/// stdout/stderr; otherwise fills `options` and returns nothing.
+/// Parses `argv`. On --help, returns 0 having printed the help; on an error, including a value the game
+/// cannot use (a frame time that is not a number of seconds from 0.0001 to 1, a negative frame count),
+/// prints one line to stderr and returns the exit code to leave with. Otherwise fills `options` and
+/// returns nothing. Without --content-dir, an installed game's content folder is filled in (see
+/// InstalledContentDirectory); a game run from its build tree leaves it empty.
 std::optional<int> ParseAppOptions(int argc, const char* const* argv, AppOptions& options);
+
+/// Where an installed game keeps its content: `<prefix>/share/sirenvale/content` for an executable in
+/// `<prefix>/bin`. Empty when there is no such folder (a game run from its build tree).
+std::filesystem::path InstalledContentDirectory(const std::filesystem::path& executable);
 
 }  // namespace sv

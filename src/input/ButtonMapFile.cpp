@@ -13,8 +13,6 @@ namespace {
 
 constexpr std::string_view kPadPrefix = "pad:";
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
 MappedKey ReadKey(const ContentValue& value) {
   if (value.IsNumber()) {
     const int code = value.Int(1, kKeyCodeLimit - 1);

@@ -2,18 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "maps/CityLayoutFile.h"
+#include "maps/MapAreaIndex.h"
+#include "maps/CityTerrain.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/math/Quaternion.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/SphereCollider.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshRenderer.h"
-#include "world/CityMeshBatch.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/Mesh.h"
+#include "world/CityCells.h"
+#include "world/CityLandmarks.h"
+#include "world/CityView.h"
 
 namespace sv {
 
@@ -22,421 +26,417 @@ namespace {
 // Surfaces drawn on the ground or the pavement sit this far above it, clear of depth fighting.
 constexpr float kDecalLift = 0.03f;
 constexpr float kPavementWidth = 3.0f;
-
-struct Palette {
-  std::shared_ptr<Material> plain = Material::VertexColors();
-  std::shared_ptr<Material> road;
-  std::shared_ptr<Material> asphalt;
-  std::shared_ptr<Material> buildings;
-  std::shared_ptr<Material> hospital;
-  std::shared_ptr<Material> cross = Material::Emissive({0.86f, 0.06f, 0.08f, 1.0f});
-  std::shared_ptr<Material> bay;
-  std::shared_ptr<Material> zebra;
-  std::shared_ptr<Material> water;
-  std::shared_ptr<Material> glass = Material::Flat({0.12f, 0.16f, 0.22f, 1.0f});
-  std::shared_ptr<Material> lampHead = Material::Emissive({1.0f, 0.93f, 0.72f, 1.0f});
-
-  Palette() {
-    const Color tarmac{0.23f, 0.23f, 0.25f, 1.0f};
-    road = Material::Flat(tarmac);
-    road->pattern = Material::Pattern::RoadMarkings;
-    road->patternColor = {0.92f, 0.92f, 0.88f, 1.0f};
-    road->patternScale = 6.0f;
-    asphalt = Material::Flat(tarmac);
-    buildings = Material::VertexColors();
-    buildings->pattern = Material::Pattern::Windows;
-    buildings->patternColor = {1.0f, 0.88f, 0.58f, 1.0f};
-    buildings->patternScale = 3.2f;
-    buildings->patternAmount = 0.22f;
-    hospital = Material::Flat({0.95f, 0.95f, 0.94f, 1.0f});
-    hospital->pattern = Material::Pattern::Windows;
-    hospital->patternColor = {0.70f, 0.86f, 1.0f, 1.0f};
-    hospital->patternScale = 3.2f;
-    hospital->patternAmount = 0.45f;
-    // A little light of its own keeps the hospital white on its shaded sides too.
-    hospital->emissive = {0.28f, 0.28f, 0.28f, 1.0f};
-    zebra = Material::Flat(tarmac);
-    zebra->pattern = Material::Pattern::Stripes;
-    zebra->patternColor = {0.92f, 0.92f, 0.88f, 1.0f};
-    zebra->patternScale = 6.0f;
-    bay = Material::Flat(tarmac);
-    bay->pattern = Material::Pattern::Stripes;
-    bay->patternColor = {0.96f, 0.80f, 0.10f, 1.0f};
-    bay->patternScale = 7.0f;
-    water = Material::Flat({0.16f, 0.38f, 0.56f, 0.82f});
-  }
-};
+// Beyond a wrapping map's edge the ground goes on this far under a vehicle about to cross it.
+constexpr float kSeamMargin = 30.0f;
 
 const Color kGrass{0.36f, 0.56f, 0.27f, 1.0f};
+const Color kGarden{0.40f, 0.60f, 0.30f, 1.0f};
+const Color kYard{0.52f, 0.50f, 0.44f, 1.0f};
 const Color kEarth{0.40f, 0.32f, 0.22f, 1.0f};
 const Color kTarmac{0.23f, 0.23f, 0.25f, 1.0f};
 const Color kPavement{0.68f, 0.68f, 0.66f, 1.0f};
 const Color kKerb{0.56f, 0.56f, 0.54f, 1.0f};
+const Color kConcrete{0.62f, 0.61f, 0.58f, 1.0f};
+const Color kStone{0.50f, 0.47f, 0.42f, 1.0f};
+
+/// `a` without `hole`: up to four rectangles.
+std::vector<CityRect> Subtract(const CityRect& a, const CityRect& hole) {
+  const CityRect h = a.Intersection(hole);
+  if (h.Empty()) return {a};
+  std::vector<CityRect> out;
+  auto add = [&](CityRect r) {
+    if (!r.Empty()) out.push_back(r);
+  };
+  add({{a.Min.x, a.Min.y}, {h.Min.x, a.Max.y}});
+  add({{h.Max.x, a.Min.y}, {a.Max.x, a.Max.y}});
+  add({{h.Min.x, a.Min.y}, {h.Max.x, h.Min.y}});
+  add({{h.Min.x, h.Max.y}, {h.Max.x, a.Max.y}});
+  return out;
+}
+
+std::vector<CityRect> SubtractAll(std::vector<CityRect> pieces, const std::vector<CityRect>& holes) {
+  for (const CityRect& hole : holes) {
+    std::vector<CityRect> next;
+    for (const CityRect& p : pieces)
+      for (const CityRect& q : Subtract(p, hole)) next.push_back(q);
+    pieces = std::move(next);
+  }
+  return pieces;
+}
 
 class Builder {
  public:
   Builder(Scene& scene, const CityLayout& layout, CityObjects& out)
-      : scene(scene), layout(layout), out(out) {}
+      : scene(scene), layout(layout), out(out), cells(layout), terrain(layout) {
+    for (size_t i = 0; i < layout.Blocks.size(); ++i) blocks.Add(static_cast<int>(i), layout.Blocks[i].Area);
+    for (size_t i = 0; i < layout.Roads.size(); ++i) streets.Add(static_cast<int>(i), layout.Roads[i].Area());
+  }
 
   void Build(Transform* mapRoot) {
     out.Root = scene.CreateGameObject("City", mapRoot);
+    // Built switched off, so every collider joins the physics world once, when it is switched on.
+    out.Root->SetActive(false);
     root = &out.Root->GetTransform();
-    road = Layers::NameToLayer("Road");
-    BuildGround();
-    BuildRoads();
-    for (size_t i = 0; i < layout.Blocks.size(); ++i) BuildBlock(layout.Blocks[i], static_cast<int>(i));
-    BuildHospital();
-    BuildWater();
-    BuildLamps();
-    BuildTrees();
-    BuildHills();
+    roadLayer = Layers::NameToLayer("Road");
+    wallLayer = Layers::NameToLayer("Buildings");
+    HillSquares();
+    Ground();
+    Hills();
+    Roads();
+    for (const CityBlock& block : layout.Blocks) Block(block);
+    CityLandmarks landmarks(scene, layout, cells, *root);
+    for (const CityHospital& h : layout.Hospitals) out.HospitalBays.push_back(landmarks.Hospital(h, out.Colliders));
+    for (const CityStation& s : layout.Stations) landmarks.Station(s, out.Colliders);
+    for (const CityInterior& room : layout.Interiors) out.Interiors.push_back(landmarks.Interior(room, out.Colliders));
+    out.Meshes += landmarks.Renderers();
+    Waters();
+    Bridges();
+    Barriers();
+    Lamps();
+    Trees();
+    SolidsToColliders();
+    out.Meshes += cells.Emit(scene, *root);
+    out.Cells = cells.PerSide() * cells.PerSide();
+    out.HospitalBay = out.HospitalBays.empty() ? nullptr : out.HospitalBays.front();
+    out.Water = out.Waters.empty() ? nullptr : out.Waters.front();
+    out.Root->AddComponent<CityView>()->WrapPeriod = layout.Wraps ? layout.GroundSize : 0.0f;
+    out.Root->SetActive(true);
   }
 
  private:
-  GameObject* Object(const std::string& name, int layer, Transform* parent = nullptr) {
-    GameObject* go = scene.CreateGameObject(name, parent ? parent : root);
-    if (layer >= 0) go->SetLayer(layer);
-    return go;
-  }
-
-  void Draw(GameObject& go, CityMeshBatch& batch, const std::shared_ptr<Material>& material) {
-    if (batch.Empty()) return;
-    go.AddComponent<MeshRenderer>(batch.Take(), material);
-    ++out.MeshRenderers;
-  }
-
-  BoxCollider* Box(GameObject& go, Vector3 centre, Vector3 size, bool trigger = false) {
-    auto* box = go.AddComponent<BoxCollider>();
-    box->SetCenter(centre);
-    box->SetSize(size);
-    box->SetIsTrigger(trigger);
-    ++out.Colliders;
-    return box;
-  }
-
-  /// The ground square as up to four slabs around the river's basin; their sides are its banks.
-  void BuildGround() {
-    GameObject* ground = Object("Ground", road);
-    const float h = layout.GroundSize * 0.5f;
-    const float thickness = layout.Water.Depth + 1.0f;
-    const CityRect w = layout.Water.Area;
-    const CityRect pieces[] = {
-        {{-h, -h}, {w.Min.x, h}},
-        {{w.Max.x, -h}, {h, h}},
-        {{w.Min.x, -h}, {w.Max.x, w.Min.y}},
-        {{w.Min.x, w.Max.y}, {w.Max.x, h}},
-    };
-    // Under the town the ground is tarmac: seen from afar the road decals lose to the ground in the
-    // depth buffer, and then grey meets grey instead of grass.
-    const CityRect town = TownArea();
-    CityMeshBatch batch;
-    auto slab = [&](const CityRect& r, Color top) {
-      const Vector2 size = r.Size(), c = r.Center();
-      batch.AddBox({c.x, -thickness * 0.5f, c.y}, {size.x, thickness, size.y}, top, kEarth);
-    };
-    for (const CityRect& piece : pieces) {
-      const Vector2 size = piece.Size(), c = piece.Center();
-      if (size.x <= 0.0f || size.y <= 0.0f) continue;
-      Box(*ground, {c.x, -thickness * 0.5f, c.y}, {size.x, thickness, size.y});
-      for (const CityRect& part : Subtract(piece, town)) slab(part, kGrass);
+  /// The object holding the static colliders of one layer in the cell of `at`.
+  GameObject& Holder(Vector2 at, int layer) {
+    const int cell = cells.CellOf(at);
+    GameObject*& go = holders[{cell, layer}];
+    if (!go) {
+      go = scene.CreateGameObject("Colliders " + std::to_string(cell) + (layer == wallLayer ? " walls" : " ground"), root);
+      go->SetLayer(layer);
     }
-    // The river keeps its basin even where a layout runs it into town.
-    if (town.Min.x < town.Max.x && town.Min.y < town.Max.y)
-      for (const CityRect& part : Subtract(town, w)) slab(part, kTarmac);
-    Draw(*ground, batch, palette.plain);
+    return *go;
   }
 
-  /// The rectangle around every road and junction.
-  CityRect TownArea() const {
-    CityRect r{{0, 0}, {0, 0}};
-    bool first = true;
-    auto grow = [&](Vector2 c, Vector2 half) {
-      const CityRect e{c - half, c + half};
-      if (first) r = e;
-      r.Min = {std::min(r.Min.x, e.Min.x), std::min(r.Min.y, e.Min.y)};
-      r.Max = {std::max(r.Max.x, e.Max.x), std::max(r.Max.y, e.Max.y)};
-      first = false;
-    };
-    for (const CityRoad& road : layout.Roads)
-      grow(road.Center, road.AlongX ? Vector2{road.Length * 0.5f, road.Width * 0.5f}
-                                    : Vector2{road.Width * 0.5f, road.Length * 0.5f});
-    for (const CityJunction& j : layout.Junctions) grow(j.Center, {j.Size * 0.5f, j.Size * 0.5f});
-    return r;
+  /// A box that joins its cell's one triangle mesh of that layer: thousands of buildings and kerbs
+  /// collide as a few hundred meshes rather than as thousands of shapes the physics walks every step.
+  void Solid(Vector2 at, int layer, Vector3 centre, Vector3 size) {
+    Soup& soup = soups[{cells.CellOf(at), layer}];
+    const Vector3 lo = centre - size * 0.5f, hi = centre + size * 0.5f;
+    const auto base = static_cast<int>(soup.vertices.size());
+    for (int i = 0; i < 8; ++i)
+      soup.vertices.push_back({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
+    // Top and four sides (nothing reaches a box from below the ground).
+    static const int faces[][4] = {{2, 6, 7, 3}, {0, 2, 3, 1}, {5, 7, 6, 4}, {4, 6, 2, 0}, {1, 3, 7, 5}};
+    for (const auto& f : faces)
+      soup.triangles.insert(soup.triangles.end(), {base + f[0], base + f[1], base + f[2], base + f[0], base + f[2], base + f[3]});
   }
 
-  /// `a` without `hole`: up to four rectangles.
-  static std::vector<CityRect> Subtract(const CityRect& a, const CityRect& hole) {
-    const CityRect h{{std::max(a.Min.x, hole.Min.x), std::max(a.Min.y, hole.Min.y)},
-                     {std::min(a.Max.x, hole.Max.x), std::min(a.Max.y, hole.Max.y)}};
-    if (h.Min.x >= h.Max.x || h.Min.y >= h.Max.y) return {a};
-    std::vector<CityRect> out;
-    auto add = [&](CityRect r) {
-      if (r.Min.x < r.Max.x && r.Min.y < r.Max.y) out.push_back(r);
-    };
-    add({{a.Min.x, a.Min.y}, {h.Min.x, a.Max.y}});
-    add({{h.Max.x, a.Min.y}, {a.Max.x, a.Max.y}});
-    add({{h.Min.x, a.Min.y}, {h.Max.x, h.Min.y}});
-    add({{h.Min.x, h.Max.y}, {h.Max.x, a.Max.y}});
+  void SolidsToColliders() {
+    for (auto& [key, soup] : soups) {
+      GameObject& holder = Holder(cells.Area(key.first).Center(), key.second);
+      soup.vertices.shrink_to_fit();
+      soup.triangles.shrink_to_fit();
+      holder.AddComponent<MeshCollider>()->SetMesh(std::move(soup.vertices), std::move(soup.triangles));
+      ++out.Colliders;
+    }
+    soups.clear();
+  }
+
+  /// The square each hill's ground covers, in the map (a hill reaching over a wrapping map's edge also
+  /// rises inside the opposite edge).
+  void HillSquares() {
+    const CityRect map = layout.Bounds();
+    for (size_t i = 0; i < layout.Hills.size(); ++i) {
+      const CityHill& hill = layout.Hills[i];
+      const CityRect square = CityRect::Around(hill.Center, {2.0f * hill.Radius, 2.0f * hill.Radius});
+      for (Vector2 shift : Images(square)) {
+        const CityRect image{square.Min + shift, square.Max + shift};
+        const CityRect inside = image.Intersection(map);
+        if (!inside.Empty()) hillSquares.push_back({i, image, inside});
+      }
+    }
+  }
+
+  /// The shifts under which `area` (which may reach over the edge) shows inside a wrapping map.
+  std::vector<Vector2> Images(const CityRect& area) const {
+    if (!layout.Wraps) return {Vector2{}};
+    std::vector<Vector2> out;
+    const float s = layout.GroundSize;
+    for (float dx : {0.0f, -s, s})
+      for (float dz : {0.0f, -s, s})
+        if (!CityRect{area.Min + Vector2{dx, dz}, area.Max + Vector2{dx, dz}}.Intersection(layout.Bounds()).Empty())
+          out.push_back({dx, dz});
     return out;
   }
 
-  void BuildRoads() {
-    GameObject* roads = Object("Roads", road);
-    // The marking pattern dashes along the object's z, so east-west roads live in a frame turned a
-    // quarter turn: local (x, z) = world (-z, x).
-    GameObject* northSouth = Object("RoadsNorthSouth", road, &roads->GetTransform());
-    GameObject* eastWest = Object("RoadsEastWest", road, &roads->GetTransform());
-    eastWest->GetTransform().SetLocalRotation(Quaternion::Euler(0.0f, 90.0f, 0.0f));
-    CityMeshBatch ns, ew, junctions, nsCrossings, ewCrossings;
-    // A zebra crossing at each end of each stretch, a little way back from the junction.
-    constexpr float crossing = 3.0f;
-    for (const CityRoad& r : layout.Roads) {
-      const float back = r.Length * 0.5f - crossing * 0.5f - 1.0f;
-      if (r.AlongX) {
-        ew.AddQuad({-r.Center.y, kDecalLift, r.Center.x}, r.Width, r.Length, Color::white());
-        for (float end : {-back, back})
-          if (back > crossing)
-            ewCrossings.AddQuad({-r.Center.y, 2.0f * kDecalLift, r.Center.x + end}, r.Width, crossing,
-                                Color::white());
-      } else {
-        ns.AddQuad({r.Center.x, kDecalLift, r.Center.y}, r.Width, r.Length, Color::white());
-        for (float end : {-back, back})
-          if (back > crossing)
-            nsCrossings.AddQuad({r.Center.x, 2.0f * kDecalLift, r.Center.y + end}, r.Width, crossing,
-                                Color::white());
+  /// The ground slabs of every cell round the water basins and the hills; their sides are the banks.
+  void Ground() {
+    float depth = 3.0f;
+    for (const CityWater& w : layout.Waters) depth = std::max(depth, w.Depth);
+    const float thickness = depth + 1.0f;
+    std::vector<CityRect> holes;
+    for (const CityWater& w : layout.Waters) holes.push_back(w.Area);
+    for (const HillSquare& hs : hillSquares) holes.push_back(hs.Inside);
+    // Under the town the ground is tarmac: seen from afar the road decals lose to the ground in the
+    // depth buffer, and then grey meets grey instead of grass.
+    CityRect town{{0, 0}, {0, 0}};
+    bool first = true;
+    for (const CityBlock& b : layout.Blocks) {
+      if (b.District == CityDistrict::Countryside) continue;
+      town = first ? b.Area : CityRect{Vector2::Min(town.Min, b.Area.Min), Vector2::Max(town.Max, b.Area.Max)};
+      first = false;
+    }
+    const float h = layout.HalfSize();
+    for (int c = 0; c < cells.PerSide() * cells.PerSide(); ++c) {
+      for (const CityRect& piece : SubtractAll({cells.Area(c)}, holes)) {
+        for (const CityRect& part : Subtract(piece, town))
+          cells.Batch(piece.Center(), CityMaterial::Plain)
+              .AddBox({part.Center().x, -thickness * 0.5f, part.Center().y}, {part.Size().x, thickness, part.Size().y},
+                      kGrass, kEarth);
+        const CityRect paved = piece.Intersection(town);
+        if (!first && !paved.Empty())
+          cells.Batch(piece.Center(), CityMaterial::Plain)
+              .AddBox({paved.Center().x, -thickness * 0.5f, paved.Center().y}, {paved.Size().x, thickness, paved.Size().y},
+                      kTarmac, kEarth);
+        // A vehicle's wheels reach over a wrapping map's edge before the vehicle is moved across it.
+        CityRect solid = piece;
+        if (layout.Wraps) {
+          if (solid.Min.x <= -h + 0.01f) solid.Min.x -= kSeamMargin;
+          if (solid.Max.x >= h - 0.01f) solid.Max.x += kSeamMargin;
+          if (solid.Min.y <= -h + 0.01f) solid.Min.y -= kSeamMargin;
+          if (solid.Max.y >= h - 0.01f) solid.Max.y += kSeamMargin;
+        }
+        Solid(piece.Center(), roadLayer, {solid.Center().x, -thickness * 0.5f, solid.Center().y},
+              {solid.Size().x, thickness, solid.Size().y});
       }
     }
-    GameObject* nsZebra = Object("CrossingsNorthSouth", road, &northSouth->GetTransform());
-    GameObject* ewZebra = Object("CrossingsEastWest", road, &eastWest->GetTransform());
-    Draw(*nsZebra, nsCrossings, palette.zebra);
-    Draw(*ewZebra, ewCrossings, palette.zebra);
+  }
+
+  /// Each hill's ground is a grid, drawn inside the map and colliding over the whole hill.
+  void Hills() {
+    const float top = std::max(1.0f, terrain.MaxHeight());
+    for (const HillSquare& hs : hillSquares) {
+      const CityHill& hill = layout.Hills[hs.Hill];
+      // The bells are smooth: a grid of 20 m or so keeps within centimetres of them.
+      const float step = std::clamp(hill.Radius / 12.0f, 8.0f, 20.0f);
+      // Only the hills that reach this square matter to its heights (usually just its own).
+      CityLayout near;
+      near.GroundSize = layout.GroundSize;
+      near.Wraps = layout.Wraps;
+      for (const CityHill& other : layout.Hills)
+        if (layout.DistanceOnMap(hs.Image, other.Center) < other.Radius) near.Hills.push_back(other);
+      const CityTerrain local(near);
+      auto height = [&](float x, float z) { return local.HeightAt({x, z}); };
+      auto shade = [&](float, float, float y) {
+        const float k = std::clamp(y / top, 0.0f, 1.0f);
+        return Color(kGrass.r + 0.06f * k, kGrass.g + 0.05f * k, kGrass.b - 0.02f * k);
+      };
+      auto cellsAcross = [&](float metres) { return std::max(1, static_cast<int>(std::ceil(metres / step))); };
+      const CityRect in = hs.Inside, whole = hs.Image;
+      cells.Batch(in.Center(), CityMaterial::Plain)
+          .AddTerrain(in, cellsAcross(in.Size().x), cellsAcross(in.Size().y), height, shade);
+      // The collider covers the whole hill, over the edge too, for the wheels about to cross it.
+      CityMeshBatch solid;
+      solid.AddTerrain(whole, cellsAcross(whole.Size().x), cellsAcross(whole.Size().y), height, shade);
+      const std::shared_ptr<Mesh> shape = solid.Take();
+      Soup& soup = soups[{cells.CellOf(hs.Inside.Center()), roadLayer}];
+      const auto base = static_cast<int>(soup.vertices.size());
+      soup.vertices.insert(soup.vertices.end(), shape->positions.begin(), shape->positions.end());
+      for (uint32_t i : shape->indices) soup.triangles.push_back(base + static_cast<int>(i));
+    }
+  }
+
+  void Roads() {
+    for (const CityRoad& r : layout.Roads) {
+      const bool town = r.Speed != RoadSpeedClass::Street || InTown(r.Center);
+      if (r.AlongX) {
+        cells.Batch(r.Center, CityMaterial::RoadsEastWest).AddQuad({-r.Center.y, kDecalLift, r.Center.x}, r.Width, r.Length, Color::white());
+      } else {
+        cells.Batch(r.Center, CityMaterial::RoadsNorthSouth).AddQuad({r.Center.x, kDecalLift, r.Center.y}, r.Width, r.Length, Color::white());
+      }
+      // A zebra crossing at each end of a town street, a little way back from the junction.
+      constexpr float crossing = 3.0f;
+      const float back = r.Length * 0.5f - crossing * 0.5f - 1.0f;
+      if (!town || back <= crossing * 2.0f || OverWater(r.Area())) continue;
+      for (float end : {-back, back}) {
+        const Vector2 at = r.AlongX ? Vector2{r.Center.x + end, r.Center.y} : Vector2{r.Center.x, r.Center.y + end};
+        if (r.AlongX)
+          cells.Batch(at, CityMaterial::Crossings).AddQuad({at.x, 2.0f * kDecalLift, at.y}, crossing, r.Width, Color::white(), true);
+        else
+          cells.Batch(at, CityMaterial::Crossings).AddQuad({at.x, 2.0f * kDecalLift, at.y}, r.Width, crossing, Color::white());
+      }
+    }
     for (const CityJunction& j : layout.Junctions)
-      junctions.AddQuad({j.Center.x, kDecalLift, j.Center.y}, j.Size, j.Size, Color::white());
-    Draw(*northSouth, ns, palette.road);
-    Draw(*eastWest, ew, palette.road);
-    Draw(*roads, junctions, palette.asphalt);
+      cells.Batch(j.Center, CityMaterial::Plain).AddQuad({j.Center.x, kDecalLift, j.Center.y}, j.Size, j.Size, kTarmac);
   }
 
-  void BuildBlock(const CityBlock& block, int index) {
-    GameObject* go = Object("Block" + std::to_string(index), road);
-    const float kerb = layout.KerbHeight;
-    const Vector2 c = block.Area.Center(), size = block.Area.Size();
-    CityMeshBatch pavement;
-    if (kerb > 0.0f) {
-      pavement.AddBox({c.x, kerb * 0.5f, c.y}, {size.x, kerb, size.y}, kPavement, kKerb);
-      Box(*go, {c.x, kerb * 0.5f, c.y}, {size.x, kerb, size.y});
-    } else {
-      pavement.AddQuad({c.x, kDecalLift, c.y}, size.x, size.y, kPavement);
-    }
-    if (block.BlockKind != CityBlock::Kind::Buildings) {
-      const float inset = 2.0f * kPavementWidth;
-      if (size.x > inset && size.y > inset)
-        pavement.AddQuad({c.x, kerb + kDecalLift, c.y}, size.x - inset, size.y - inset, kGrass);
-    }
-    Draw(*go, pavement, palette.plain);
-    if (block.Buildings.empty()) return;
-
-    GameObject* buildings = Object("Buildings", Layers::NameToLayer("Buildings"), &go->GetTransform());
-    CityMeshBatch walls;
-    for (const CityBuilding& b : block.Buildings) {
-      const Vector3 centre{b.Center.x, kerb + b.Size.y * 0.5f, b.Center.y};
-      const Color roof(b.Tint.r * 0.7f, b.Tint.g * 0.7f, b.Tint.b * 0.7f);
-      walls.AddBox(centre, b.Size, roof, b.Tint);
-      Box(*buildings, centre, b.Size);
-    }
-    Draw(*buildings, walls, palette.buildings);
-  }
-
-  void BuildHospital() {
-    const CityHospital& h = layout.Hospital;
-    const float kerb = layout.KerbHeight;
-    GameObject* hospital = Object("Hospital", Layers::NameToLayer("Buildings"));
-    const Vector3 centre{h.Center.x, kerb + h.Size.y * 0.5f, h.Center.y};
-    CityMeshBatch body, crosses;
-    body.AddBox(centre, h.Size, Color(0.84f, 0.84f, 0.84f), Color::white());
-    Box(*hospital, centre, h.Size);
-
-    // The face towards the bay carries the entrance, a canopy and the big red cross.
-    const Vector2 bay = h.Bay.Center();
-    const float dx = bay.x - h.Center.x, dz = bay.y - h.Center.y;
-    const bool facesX = std::abs(dx) >= std::abs(dz);
-    const float sign = (facesX ? dx : dz) >= 0.0f ? 1.0f : -1.0f;
-    const float faceOffset = (facesX ? h.Size.x : h.Size.z) * 0.5f;
-    auto onFace = [&](float out, float along, float y) {
-      return facesX ? Vector3{h.Center.x + sign * (faceOffset + out), y, h.Center.y + along}
-                    : Vector3{h.Center.x + along, y, h.Center.y + sign * (faceOffset + out)};
-    };
-    auto faceSize = [&](float thick, float across, float tall) {
-      return facesX ? Vector3{thick, tall, across} : Vector3{across, tall, thick};
-    };
-    const float crossY = kerb + h.Size.y - 4.5f;
-    crosses.AddBox(onFace(0.12f, 0.0f, crossY), faceSize(0.25f, 1.8f, 6.0f), Color::white());
-    crosses.AddBox(onFace(0.12f, 0.0f, crossY), faceSize(0.25f, 6.0f, 1.8f), Color::white());
-    const float roofY = kerb + h.Size.y + 0.06f;
-    crosses.AddBox({h.Center.x, roofY, h.Center.y}, {9.0f, 0.1f, 2.6f}, Color::white());
-    crosses.AddBox({h.Center.x, roofY, h.Center.y}, {2.6f, 0.1f, 9.0f}, Color::white());
-    const float canopyY = kerb + 4.2f;
-    body.AddBox(onFace(2.5f, 0.0f, canopyY), faceSize(5.0f, 12.0f, 0.35f), Color::white());
-    for (float along : {-5.6f, 5.6f})
-      body.AddBox(onFace(4.7f, along, kerb + canopyY * 0.5f), faceSize(0.3f, 0.3f, canopyY), Color::white());
-    // The doors: dark glass under the canopy.
-    CityMeshBatch doors;
-    doors.AddBox(onFace(0.05f, 0.0f, kerb + 1.3f), faceSize(0.1f, 5.0f, 2.6f), Color::white());
-    Draw(*hospital, body, palette.hospital);
-    GameObject* marks = Object("HospitalCross", Layers::NameToLayer("Buildings"), &hospital->GetTransform());
-    Draw(*marks, crosses, palette.cross);
-    GameObject* entrance =
-        Object("HospitalEntrance", Layers::NameToLayer("Buildings"), &hospital->GetTransform());
-    Draw(*entrance, doors, palette.glass);
-
-    // The drop-off bay: hatched yellow on tarmac inside a white frame, and its trigger volume.
-    GameObject* bayObject = Object("HospitalBay", road, &hospital->GetTransform());
-    const Vector2 size = h.Bay.Size();
-    CityMeshBatch hatch, frame;
-    // Above the block's lawn, which is itself a decal on the pavement.
-    hatch.AddQuad({bay.x, kerb + 2.0f * kDecalLift, bay.y}, size.x, size.y, Color::white());
-    const float line = 0.3f, y = kerb + 3.0f * kDecalLift;
-    frame.AddQuad({bay.x, y, h.Bay.Min.y + line * 0.5f}, size.x, line, Color::white());
-    frame.AddQuad({bay.x, y, h.Bay.Max.y - line * 0.5f}, size.x, line, Color::white());
-    frame.AddQuad({h.Bay.Min.x + line * 0.5f, y, bay.y}, line, size.y, Color::white());
-    frame.AddQuad({h.Bay.Max.x - line * 0.5f, y, bay.y}, line, size.y, Color::white());
-    Draw(*bayObject, hatch, palette.bay);
-    GameObject* frameObject = Object("HospitalBayFrame", road, &bayObject->GetTransform());
-    Draw(*frameObject, frame, palette.plain);
-
-    GameObject* trigger =
-        Object("HospitalDropOff", Layers::NameToLayer("Trigger"), &bayObject->GetTransform());
-    trigger->SetTag("Hospital");
-    trigger->GetTransform().SetPosition({bay.x, kerb, bay.y});
-    Box(*trigger, {0.0f, 1.5f, 0.0f}, {size.x, 3.0f, size.y}, true);
-    out.HospitalBay = trigger;
-  }
-
-  void BuildWater() {
-    const CityWater& w = layout.Water;
-    const Vector2 c = w.Area.Center(), size = w.Area.Size();
-    GameObject* bed = Object("RiverBed", road);
-    CityMeshBatch bedMesh;
-    const Vector3 bedCentre{c.x, -w.Depth - 0.5f, c.y};
-    bedMesh.AddBox(bedCentre, {size.x, 1.0f, size.y}, Color(0.22f, 0.24f, 0.18f), kEarth);
-    Box(*bed, bedCentre, {size.x, 1.0f, size.y});
-    Draw(*bed, bedMesh, palette.plain);
-
-    GameObject* water = Object("River", Layers::NameToLayer("Water"));
-    water->SetTag("Water");
-    CityMeshBatch surface;
-    surface.AddQuad({c.x, w.Level, c.y}, size.x, size.y, Color::white());
-    Draw(*water, surface, palette.water);
-    // From the bed to a little above the surface: a vehicle on the bank stays dry.
-    const float top = w.Level + 0.3f;
-    Box(*water, {c.x, (top - w.Depth) * 0.5f, c.y}, {size.x, top + w.Depth, size.y}, true);
-    out.Water = water;
-  }
-
-  /// The pavement height under a point: the kerb inside a block, the ground elsewhere.
-  float SurfaceAt(Vector2 p) const {
+  bool InTown(Vector2 p) const {
     for (const CityBlock& b : layout.Blocks)
-      if (b.Area.Contains(p)) return layout.KerbHeight;
-    return 0.0f;
+      if (b.District != CityDistrict::Countryside && b.Area.Grown(20.0f).Contains(p)) return true;
+    return false;
   }
 
-  void BuildLamps() {
-    if (layout.Lamps.empty()) return;
-    GameObject* lamps = Object("StreetLamps", Layers::NameToLayer("Props"));
-    CityMeshBatch poles, heads;
+  bool OverWater(const CityRect& area) const {
+    for (const CityWater& w : layout.Waters)
+      if (area.Overlaps(w.Area)) return true;
+    return false;
+  }
+
+  std::vector<CityRect> WaterAreas() const {
+    std::vector<CityRect> out;
+    for (const CityWater& w : layout.Waters) out.push_back(w.Area);
+    return out;
+  }
+
+  void Block(const CityBlock& block) {
+    const float kerb = layout.KerbHeight;
+    const std::vector<CityRect> waters = WaterAreas();
+    for (const CityRect& piece : SubtractAll({block.Area}, waters)) {
+      const Vector2 c = piece.Center(), size = piece.Size();
+      CityMeshBatch& plain = cells.Batch(c, CityMaterial::Plain);
+      if (kerb > 0.0f) {
+        plain.AddBox({c.x, kerb * 0.5f, c.y}, {size.x, kerb, size.y}, kPavement, kKerb);
+        Solid(c, roadLayer, {c.x, kerb * 0.5f, c.y}, {size.x, kerb, size.y});
+      } else {
+        plain.AddQuad({c.x, kDecalLift, c.y}, size.x, size.y, kPavement);
+      }
+    }
+    // Lawns, gardens and yards inside the pavement.
+    const bool green = block.BlockKind == CityBlock::Kind::Park || block.BlockKind == CityBlock::Kind::Hospital ||
+                       block.District == CityDistrict::Residential;
+    const bool yard = block.District == CityDistrict::Countryside || block.District == CityDistrict::Industrial;
+    if (green || yard) {
+      const CityRect inner = block.Area.Grown(-kPavementWidth);
+      if (!inner.Empty())
+        for (const CityRect& piece : SubtractAll({inner}, waters))
+          cells.Batch(piece.Center(), CityMaterial::Plain)
+              .AddQuad({piece.Center().x, kerb + kDecalLift, piece.Center().y}, piece.Size().x, piece.Size().y,
+                       green ? (block.BlockKind == CityBlock::Kind::Park ? kGrass : kGarden) : kYard);
+    }
+    for (const CityBuilding& b : block.Buildings) {
+      cells.AddBuilding(b, kerb);
+      Solid(b.Center, wallLayer, {b.Center.x, kerb + b.Size.y * 0.5f, b.Center.y}, b.Size);
+    }
+  }
+
+  void Waters() {
+    const int waterLayer = Layers::NameToLayer("Water");
+    for (size_t i = 0; i < layout.Waters.size(); ++i) {
+      const CityWater& w = layout.Waters[i];
+      const Vector2 c = w.Area.Center(), size = w.Area.Size();
+      const Vector3 bed{c.x, -w.Depth - 0.5f, c.y};
+      cells.Batch(c, CityMaterial::Plain).AddBox(bed, {size.x, 1.0f, size.y}, Color(0.22f, 0.24f, 0.18f), kEarth);
+      Solid(c, roadLayer, bed, {size.x, 1.0f, size.y});
+      cells.Batch(c, CityMaterial::Water).AddQuad({c.x, w.Level, c.y}, size.x, size.y, Color::white());
+      GameObject* water = scene.CreateGameObject(w.Name.empty() ? "Water" : w.Name, root);
+      water->SetLayer(waterLayer);
+      water->SetTag("Water");
+      // From the bed to a little above the surface: a vehicle on the bank stays dry.
+      const float top = w.Level + 0.3f;
+      auto* box = water->AddComponent<BoxCollider>();
+      box->SetCenter({c.x, (top - w.Depth) * 0.5f, c.y});
+      box->SetSize({size.x, top + w.Depth, size.y});
+      box->SetIsTrigger(true);
+      ++out.Colliders;
+      out.Waters.push_back(water);
+    }
+  }
+
+  /// A deck under every road and junction where it crosses water, its top level with the road.
+  void Bridges() {
+    auto deck = [&](const CityRect& area) {
+      for (const CityWater& w : layout.Waters) {
+        const CityRect over = area.Intersection(w.Area);
+        if (over.Empty()) continue;
+        const Vector2 c = over.Center(), size = over.Size();
+        const Vector3 centre{c.x, -0.6f, c.y};
+        cells.Batch(c, CityMaterial::Plain).AddBox(centre, {size.x, 1.2f, size.y}, kTarmac, kConcrete);
+        Solid(c, roadLayer, centre, {size.x, 1.2f, size.y});
+      }
+    };
+    for (const CityRoad& r : layout.Roads) deck(r.Area());
+    for (const CityJunction& j : layout.Junctions) deck(j.Area());
+  }
+
+  void Barriers() {
+    for (const CityBarrier& b : layout.Barriers) {
+      // From under the deck or the ground, so no gap shows beneath a parapet.
+      const Vector2 c = b.Area.Center(), size = b.Area.Size();
+      const Vector3 centre{c.x, (b.Height - 1.0f) * 0.5f, c.y}, extent{size.x, b.Height + 1.0f, size.y};
+      cells.Batch(c, CityMaterial::Plain).AddBox(centre, extent, b.Height > 2.0f ? kStone : kConcrete);
+      Solid(c, wallLayer, centre, extent);
+    }
+  }
+
+  /// The height a prop stands at: the pavement inside a block, the ground elsewhere.
+  float SurfaceAt(Vector2 p) const {
+    bool onBlock = false;
+    blocks.Near(CityRect::Around(p, {0.1f, 0.1f}), [&](int id) {
+      onBlock = onBlock || layout.Blocks[static_cast<size_t>(id)].Area.Contains(p);
+    });
+    return onBlock ? layout.KerbHeight : terrain.HeightAt(p);
+  }
+
+  void Lamps() {
     const Color pole{0.30f, 0.32f, 0.34f, 1.0f};
     constexpr float height = 6.0f;
     for (Vector2 p : layout.Lamps) {
       const float base = SurfaceAt(p);
-      poles.AddBox({p.x, base + height * 0.5f, p.y}, {0.18f, height, 0.18f}, pole);
-      // The arm reaches out over the nearest road.
+      CityMeshBatch& poles = cells.Batch(p, CityMaterial::Props);
+      poles.AddColumn({p.x, base, p.y}, {0.18f, height, 0.18f}, pole);
+      // Which way the nearest road lies.
       Vector2 dir{0.0f, 0.0f};
       float best = 1e9f;
-      for (const CityRoad& r : layout.Roads) {
+      streets.Near(CityRect::Around(p, {40.0f, 40.0f}), [&](int id) {
+        const CityRoad& r = layout.Roads[static_cast<size_t>(id)];
         const float across = r.AlongX ? r.Center.y - p.y : r.Center.x - p.x;
         const float along = r.AlongX ? p.x - r.Center.x : p.y - r.Center.y;
-        if (std::abs(along) > r.Length * 0.5f || std::abs(across) > best) continue;
+        if (std::abs(along) > r.Length * 0.5f || std::abs(across) > best) return;
         best = std::abs(across);
-        dir = r.AlongX ? Vector2{0.0f, across > 0.0f ? 1.0f : -1.0f}
-                       : Vector2{across > 0.0f ? 1.0f : -1.0f, 0.0f};
-      }
-      const Vector3 arm{p.x + dir.x * 0.7f, base + height - 0.1f, p.y + dir.y * 0.7f};
-      poles.AddBox(arm, {dir.x != 0.0f ? 1.4f : 0.12f, 0.12f, dir.y != 0.0f ? 1.4f : 0.12f}, pole);
-      heads.AddBox({p.x + dir.x * 1.3f, base + height - 0.25f, p.y + dir.y * 1.3f}, {0.55f, 0.18f, 0.55f},
-                   Color::white());
+        dir = r.AlongX ? Vector2{0.0f, across > 0.0f ? 1.0f : -1.0f} : Vector2{across > 0.0f ? 1.0f : -1.0f, 0.0f};
+      });
+      // A lantern on top, leaning out over the road.
+      cells.Batch(p, CityMaterial::LampHeads)
+          .AddBox({p.x + dir.x * 0.35f, base + height + 0.1f, p.y + dir.y * 0.35f}, {0.5f, 0.25f, 0.5f}, Color::white());
     }
-    Draw(*lamps, poles, palette.plain);
-    GameObject* glow = Object("StreetLampHeads", Layers::NameToLayer("Props"), &lamps->GetTransform());
-    Draw(*glow, heads, palette.lampHead);
   }
 
-  void BuildTrees() {
-    if (layout.Trees.empty()) return;
-    GameObject* trees = Object("Trees", Layers::NameToLayer("Props"));
-    static const std::shared_ptr<Mesh> trunk = Mesh::Cylinder(0.5f, 1.0f, 8);
-    static const std::shared_ptr<Mesh> crown = Mesh::Sphere(0.5f, 10, 6);
-    CityMeshBatch batch;
+  void Trees() {
+    // Few faces each: thousands of them stand in view along the country roads.
+    static const std::shared_ptr<Mesh> crown = Mesh::Sphere(0.5f, 5, 3);
     for (size_t i = 0; i < layout.Trees.size(); ++i) {
       const Vector2 p = layout.Trees[i];
       const float base = SurfaceAt(p);
       // Sizes and greens vary by index, so the same layout always grows the same trees.
       const float k = static_cast<float>((i * 7919u) % 13u) / 12.0f;
       const float tall = 2.4f + k * 1.4f, width = 3.2f + k * 1.6f;
-      batch.Add(*trunk, {p.x, base + tall * 0.5f, p.y}, {0.35f, tall, 0.35f}, Color(0.36f, 0.25f, 0.16f));
+      CityMeshBatch& batch = cells.Batch(p, CityMaterial::Props);
+      batch.AddColumn({p.x, base, p.y}, {0.35f, tall, 0.35f}, Color(0.36f, 0.25f, 0.16f));
       const Color leaves(0.16f + 0.08f * k, 0.40f + 0.10f * k, 0.14f);
       batch.Add(*crown, {p.x, base + tall + width * 0.35f, p.y}, {width, width * 1.1f, width}, leaves);
     }
-    Draw(*trees, batch, palette.plain);
   }
 
-  /// Each hill is a sphere cap: its collider the whole sphere (mostly underground), its mesh a grid over
-  /// the cap's circle that dips just below the ground at the rim.
-  void BuildHills() {
-    if (layout.Hills.empty()) return;
-    GameObject* hills = Object("Hills", road);
-    CityMeshBatch batch;
-    constexpr int cells = 24;
-    for (const CityHill& hill : layout.Hills) {
-      const float r = hill.Radius, h = hill.Height;
-      const float sphere = (r * r + h * h) / (2.0f * h);
-      const float centreY = h - sphere;
-      Mesh grid;
-      auto height = [&](float x, float z) {
-        const float d2 = x * x + z * z;
-        return d2 < sphere * sphere ? std::max(-1.0f, centreY + std::sqrt(sphere * sphere - d2)) : -1.0f;
-      };
-      for (int iz = 0; iz <= cells; ++iz) {
-        for (int ix = 0; ix <= cells; ++ix) {
-          const float x = -r + 2.0f * r * static_cast<float>(ix) / cells;
-          const float z = -r + 2.0f * r * static_cast<float>(iz) / cells;
-          const float y = height(x, z);
-          grid.positions.push_back({x, y, z});
-          grid.normals.push_back(y > -1.0f ? Vector3(x, y - centreY, z).Normalized() : Vector3::up());
-        }
-      }
-      // Same winding as the renderer's up-facing plane: (x0, z0), (x0, z1), (x1, z1), (x1, z0).
-      for (int iz = 0; iz < cells; ++iz) {
-        for (int ix = 0; ix < cells; ++ix) {
-          const auto a = static_cast<uint32_t>(iz * (cells + 1) + ix);
-          const uint32_t b = a + static_cast<uint32_t>(cells + 1);
-          grid.indices.insert(grid.indices.end(), {a, b, b + 1, a, b + 1, a + 1});
-        }
-      }
-      batch.Add(grid, {hill.Center.x, 0.0f, hill.Center.y}, Vector3::one(), Color(0.33f, 0.52f, 0.26f));
-      auto* collider = hills->AddComponent<SphereCollider>();
-      collider->SetCenter({hill.Center.x, centreY, hill.Center.y});
-      collider->SetRadius(sphere);
-      ++out.Colliders;
-    }
-    Draw(*hills, batch, palette.plain);
-  }
+  struct HillSquare {
+    size_t Hill;
+    CityRect Image;   ///< The whole square round the hill, where it stands (maybe over the edge).
+    CityRect Inside;  ///< The part of it inside the map.
+  };
 
   Scene& scene;
   const CityLayout& layout;
   CityObjects& out;
-  Palette palette;
+  CityCells cells;
+  CityTerrain terrain;
+  MapAreaIndex blocks, streets;
+  std::vector<HillSquare> hillSquares;
+  std::map<std::pair<int, int>, GameObject*> holders;
+  struct Soup {
+    std::vector<Vector3> vertices;
+    std::vector<int> triangles;
+  };
+  std::map<std::pair<int, int>, Soup> soups;
   Transform* root = nullptr;
-  int road = -1;
+  int roadLayer = -1;
+  int wallLayer = -1;
 };
 
 }  // namespace
@@ -447,8 +447,7 @@ CityObjects BuildCity(Scene& scene, const CityLayout& layout, Transform* mapRoot
   return out;
 }
 
-std::optional<CityObjects> BuildCityFromFile(Scene& scene, const std::filesystem::path& file,
-                                             Transform* mapRoot) {
+std::optional<CityObjects> BuildCityFromFile(Scene& scene, const std::filesystem::path& file, Transform* mapRoot) {
   const CityLayoutLoad load = LoadCityLayoutFile(file);
   if (!load.Ok() || !load.Layout) return std::nullopt;
   return BuildCity(scene, *load.Layout, mapRoot);

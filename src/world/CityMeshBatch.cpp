@@ -41,13 +41,103 @@ void CityMeshBatch::AddBox(Vector3 centre, Vector3 size, Color top, Color sides)
     if (mesh->normals[i].y > 0.5f) mesh->colors[i] = top;
 }
 
-void CityMeshBatch::AddQuad(Vector3 centre, float width, float length, Color color) {
+void CityMeshBatch::AddQuad(Vector3 centre, float width, float length, Color color, bool uAlongZ) {
+  const size_t first = mesh->positions.size();
   Add(UnitPlane(), centre, {width, 1.0f, length}, color);
+  if (uAlongZ)
+    for (size_t i = first; i < mesh->uvs.size(); ++i) mesh->uvs[i] = {mesh->uvs[i].y, mesh->uvs[i].x};
+}
+
+void CityMeshBatch::AddColumn(Vector3 base, Vector3 size, Color color) {
+  const float x0 = base.x - size.x * 0.5f, x1 = base.x + size.x * 0.5f;
+  const float z0 = base.z - size.z * 0.5f, z1 = base.z + size.z * 0.5f;
+  const float y0 = base.y, y1 = base.y + size.y;
+  Face({x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}, color);
+  Face({x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, {x0, y0, z1}, color);
+  Face({x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, {x0, y0, z0}, color);
+  Face({x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}, color);
+}
+
+void CityMeshBatch::Face(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color) {
+  const auto base = static_cast<uint32_t>(mesh->positions.size());
+  const Vector3 n = Vector3::Cross(b - a, c - a).Normalized();
+  mesh->positions.insert(mesh->positions.end(), {a, b, c, d});
+  mesh->normals.insert(mesh->normals.end(), {n, n, n, n});
+  mesh->colors.insert(mesh->colors.end(), {color, color, color, color});
+  mesh->uvs.insert(mesh->uvs.end(), {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)});
+  mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+void CityMeshBatch::Triangle(Vector3 a, Vector3 b, Vector3 c, Color color) {
+  const auto base = static_cast<uint32_t>(mesh->positions.size());
+  const Vector3 n = Vector3::Cross(b - a, c - a).Normalized();
+  mesh->positions.insert(mesh->positions.end(), {a, b, c});
+  mesh->normals.insert(mesh->normals.end(), {n, n, n});
+  mesh->colors.insert(mesh->colors.end(), {color, color, color});
+  mesh->uvs.insert(mesh->uvs.end(), {Vector2(0, 0), Vector2(0.5f, 1), Vector2(1, 0)});
+  mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2});
+}
+
+void CityMeshBatch::AddBuilding(Vector3 base, Vector3 size, float roof, Color walls, Color roofColor) {
+  const float x0 = base.x - size.x * 0.5f, x1 = base.x + size.x * 0.5f;
+  const float z0 = base.z - size.z * 0.5f, z1 = base.z + size.z * 0.5f;
+  const float y0 = base.y, y1 = base.y + size.y, top = y1 + roof;
+  Face({x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}, walls);
+  Face({x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, {x0, y0, z1}, walls);
+  Face({x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, {x0, y0, z0}, walls);
+  Face({x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}, walls);
+  if (roof <= 0.0f) {
+    Face({x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}, roofColor);
+  } else if (size.x >= size.z) {
+    const float zm = base.z;
+    Face({x0, y1, z0}, {x0, top, zm}, {x1, top, zm}, {x1, y1, z0}, roofColor);
+    Face({x1, y1, z1}, {x1, top, zm}, {x0, top, zm}, {x0, y1, z1}, roofColor);
+    Triangle({x0, y1, z1}, {x0, top, zm}, {x0, y1, z0}, walls);
+    Triangle({x1, y1, z0}, {x1, top, zm}, {x1, y1, z1}, walls);
+  } else {
+    const float xm = base.x;
+    Face({x0, y1, z1}, {xm, top, z1}, {xm, top, z0}, {x0, y1, z0}, roofColor);
+    Face({x1, y1, z0}, {xm, top, z0}, {xm, top, z1}, {x1, y1, z1}, roofColor);
+    Triangle({x0, y1, z0}, {xm, top, z0}, {x1, y1, z0}, walls);
+    Triangle({x1, y1, z1}, {xm, top, z1}, {x0, y1, z1}, walls);
+  }
+}
+
+void CityMeshBatch::AddTerrain(const CityRect& area, int nx, int nz, const std::function<float(float, float)>& height,
+                               const std::function<Color(float, float, float)>& color) {
+  const auto first = static_cast<uint32_t>(mesh->positions.size());
+  const float sx = area.Size().x / static_cast<float>(nx), sz = area.Size().y / static_cast<float>(nz);
+  for (int iz = 0; iz <= nz; ++iz) {
+    for (int ix = 0; ix <= nx; ++ix) {
+      const float x = ix == nx ? area.Max.x : area.Min.x + sx * static_cast<float>(ix);
+      const float z = iz == nz ? area.Max.y : area.Min.y + sz * static_cast<float>(iz);
+      const float y = height(x, z);
+      // The normal from the slopes either side.
+      const float dx = (height(x + 0.5f * sx, z) - height(x - 0.5f * sx, z)) / sx;
+      const float dz = (height(x, z + 0.5f * sz) - height(x, z - 0.5f * sz)) / sz;
+      mesh->positions.push_back({x, y, z});
+      mesh->normals.push_back(Vector3(-dx, 1.0f, -dz).Normalized());
+      mesh->colors.push_back(color(x, z, y));
+      mesh->uvs.push_back({static_cast<float>(ix), static_cast<float>(iz)});
+    }
+  }
+  const auto row = static_cast<uint32_t>(nx + 1);
+  for (int iz = 0; iz < nz; ++iz)
+    for (int ix = 0; ix < nx; ++ix) {
+      const uint32_t a = first + static_cast<uint32_t>(iz) * row + static_cast<uint32_t>(ix), b = a + row;
+      mesh->indices.insert(mesh->indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+    }
 }
 
 std::shared_ptr<Mesh> CityMeshBatch::Take() {
   auto out = std::move(mesh);
   mesh = std::make_shared<Mesh>();
+  // The mesh lives as long as the map: the room the arrays grew into is let go.
+  out->positions.shrink_to_fit();
+  out->normals.shrink_to_fit();
+  out->colors.shrink_to_fit();
+  out->uvs.shrink_to_fit();
+  out->indices.shrink_to_fit();
   out->MarkChanged();
   return out;
 }

@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "input/ButtonMapFile.h"
+#include "maps/MapPlacesFile.h"
+#include "maps/RoadGraphFile.h"
 #include "world/InterfaceBinder.h"
 
 namespace sv {
@@ -69,6 +71,24 @@ std::optional<GameContent> GameContent::Load(const std::filesystem::path& conten
         },
         error);
     if (!town) break;
+    const bool roads = ReadWith(
+        contentDir, "maps/" + content.World.maps[i].name + ".roads.json",
+        [&](const std::string& text, const std::string& name) {
+          RoadGraphLoad load = ParseRoadGraph(text, name);
+          if (load.Ok()) content.Roads.push_back(std::move(*load.Graph));
+          return load.Error;
+        },
+        error);
+    if (!roads) break;
+    const bool places = ReadWith(
+        contentDir, "maps/" + content.World.maps[i].name + ".places.json",
+        [&](const std::string& text, const std::string& name) {
+          MapPlacesLoad load = ParseMapPlaces(text, name);
+          if (load.Ok()) content.Places.push_back(std::move(*load.Places));
+          return load.Error;
+        },
+        error);
+    if (!places) break;
   }
   if (!error.empty()) {
     error = "content: " + error;

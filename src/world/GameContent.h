@@ -1,6 +1,7 @@
 #pragma once
 // Everything the running game is built from, read and checked whole before anything is built: the
-// interface layout and the maps, the button table, the vehicle roster and each map's town.
+// interface layout and the maps, the button table, the vehicle roster and each map's town, streets and
+// places.
 
 #include <filesystem>
 #include <optional>
@@ -9,7 +10,9 @@
 
 #include "input/ButtonMapping.h"
 #include "vehicles/VehicleRoster.h"
-#include "world/CityLayout.h"
+#include "maps/CityLayoutFile.h"
+#include "maps/MapPlaces.h"
+#include "maps/RoadGraph.h"
 #include "world/WorldContent.h"
 
 namespace sv {
@@ -20,6 +23,9 @@ struct GameContent {
   std::vector<VehicleRosterEntry> Roster;
   /// The town of each map, in the maps' order.
   std::vector<CityLayout> Cities;
+  /// The streets and the named places of each map, in the maps' order.
+  std::vector<RoadGraph> Roads;
+  std::vector<MapPlaces> Places;
 
   /// Reads every file below `contentDir`. The first fault gives no content and sets `error`
   /// ("content: <file>: <place>: <what>").

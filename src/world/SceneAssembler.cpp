@@ -6,6 +6,7 @@
 #include "game/GameManager.h"
 #include "input/AccelerometerManager.h"
 #include "input/InputManager.h"
+#include "maps/MapAtlas.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
@@ -185,6 +186,7 @@ Maps BuildMaps(Scene& scene, const GameContent& content) {
     spawn->GetTransform().SetLocalPosition(spec.spawnPosition);
     spawn->GetTransform().SetLocalEulerAngles(spec.spawnEulerAngles);
     map->SetActive(false);  // SetMap chooses the one in use
+    MapAtlas::For(scene).Add(MapData{content.Cities[i], content.Roads[i], content.Places[i]});
     maps.Roots.push_back(map);
     maps.Spawns.push_back(&spawn->GetTransform());
   }

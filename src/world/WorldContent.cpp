@@ -24,8 +24,6 @@ constexpr const char* ScreenNames[] = {"Loading",
 constexpr int ScreenCount = 10;
 constexpr float kFar = 1.0e6f;  // interface units and metres beyond any layout or map
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
 void ReadVersion(const ContentValue& root) {
   const int version = root["version"].Int(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
   if (version != WorldContent::Version)

@@ -186,5 +186,37 @@ TEST_F(SaveToolTest, ShowsAndResetsTheRecordsOfAGameStore) {
   EXPECT_EQ(store->GetString("SavedData_Analytics"), test::kDefaultAnalyticsStoredText);
 }
 
+// Looking at a player's saves must never change them, even when the game itself would (a damaged
+// store is moved aside by the game, never by the tool).
+TEST_F(SaveToolTest, ShowLeavesTheStoreFolderExactlyAsItWas) {
+  struct Case {
+    const char* name;
+    bool damaged;
+  };
+  for (const Case c : {Case{"a healthy store", false}, Case{"a damaged store", true}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path data = dir / c.name;
+    {
+      auto store = PrefsStore::Open(data);
+      store->SetFloat("DriveDistance", 3.0f);
+    }
+    if (c.damaged) std::ofstream(data / "prefs.sqlite3", std::ios::binary | std::ios::trunc) << "garbage";
+    const std::string before = Slurp(data / "prefs.sqlite3");
+    std::vector<fs::path> filesBefore;
+    for (const auto& entry : fs::directory_iterator(data)) filesBefore.push_back(entry.path());
+
+    const Outcome o = Run("show --data-dir '" + data.string() + "'");
+    EXPECT_EQ(o.status, c.damaged ? 1 : 0) << o.err;
+    if (c.damaged) {
+      EXPECT_NE(o.err.find("cannot be read"), std::string::npos) << o.err;
+      EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    }
+    std::vector<fs::path> filesAfter;
+    for (const auto& entry : fs::directory_iterator(data)) filesAfter.push_back(entry.path());
+    EXPECT_EQ(filesAfter, filesBefore);
+    EXPECT_TRUE(Slurp(data / "prefs.sqlite3") == before);
+  }
+}
+
 }  // namespace
 }  // namespace sv

@@ -1,2 +1,2 @@
 # The city's and the vehicle looks' tests.
-list(APPEND SV_WORLD_CITY_TESTS CityLayoutTest.cpp CityBuilderTest.cpp CityRenderTest.cpp VehicleModelTest.cpp)
+list(APPEND SV_WORLD_CITY_TESTS CityBuilderTest.cpp CityRenderTest.cpp VehicleModelTest.cpp)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/GameManager.h"
+#include "maps/MapAtlas.h"
 #include "platform/content/ContentNode.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -177,6 +178,22 @@ TEST_F(WorldTest, EnteringAMapPausingAndLeavingGoThroughTheGameManager) {
   EXPECT_EQ(ActiveScreens(), std::vector<ScreenType>{ScreenType::Menu});
 }
 
+TEST_F(WorldTest, EachMapsStreetsAndPlacesAreThereForTheGameToRead) {
+  Build();
+  const MapAtlas& atlas = MapAtlas::For(scene);
+  ASSERT_EQ(atlas.Count(), 2);
+  const MapData* wrenfield = atlas.Map(0);
+  ASSERT_NE(wrenfield, nullptr);
+  EXPECT_EQ(wrenfield->Layout.Name, "Wrenfield");
+  EXPECT_TRUE(wrenfield->Roads.Wraps);
+  EXPECT_GT(wrenfield->Roads.Edges.size(), 100u);
+  EXPECT_NE(wrenfield->Places.Find("hospital/0/dropoff"), nullptr);
+  EXPECT_NE(wrenfield->Places.Find("fire/Raffles Road"), nullptr);
+  EXPECT_EQ(atlas.Find("Harbourside"), atlas.Map(1));
+  EXPECT_FALSE(atlas.Map(1)->Roads.Wraps);
+  EXPECT_EQ(atlas.Map(2), nullptr);
+}
+
 TEST_F(WorldTest, TheHudsHandLayoutAndFlashesComeFromTheLayout) {
   Build();
   Frames(2);
@@ -343,6 +360,8 @@ TEST_F(BrokenContentTest, EveryMissingFileIsReportedAndNothingIsBuilt) {
   const Missing cases[] = {
       {"maps.json", "content: maps.json: the file cannot be read"},
       {"maps/Harbourside.city.json", "content: maps/Harbourside.city.json: the file cannot be read"},
+      {"maps/Wrenfield.roads.json", "content: maps/Wrenfield.roads.json: the file cannot be read"},
+      {"maps/Harbourside.places.json", "content: maps/Harbourside.places.json: the file cannot be read"},
       {"vehicles.json", "content: vehicles.json: the file cannot be read"},
   };
   for (const Missing& c : cases) {

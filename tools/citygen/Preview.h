@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/math/Vector3.h"
-#include "world/CityLayout.h"
+#include "maps/CityLayout.h"
 
 namespace sv {
 

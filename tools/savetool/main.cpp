@@ -15,6 +15,7 @@
 #include "persistence/RecordCodec.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/serialization/Base64.h"
@@ -91,9 +92,21 @@ std::filesystem::path DataDir(const std::string& option) {
 
 void Show(const std::string& dataDir) {
   const std::filesystem::path dir = DataDir(dataDir);
-  // Looking must not create a store where there is none: a missing one reads as the game would see it.
-  std::unique_ptr<PrefsStore> store =
-      std::filesystem::exists(dir / "prefs.sqlite3") ? PrefsStore::Open(dir) : PrefsStore::InMemory();
+  // Looking changes nothing: no store is made where there is none (a missing one reads as the game
+  // would see it), and one the game would move aside stays where it is.
+  std::unique_ptr<PrefsStore> store;
+  {
+    // The store's own line says why a file cannot be read; it becomes the tool's one line.
+    LogCapture log;
+    Log::SetStderrEnabled(false);
+    store = PrefsStore::OpenReadOnly(dir);
+    Log::SetStderrEnabled(true);
+    const std::vector<LogEntry> lines = log.Entries();
+    if (store->LastOperationFailed()) {
+      throw Failure{lines.empty() ? "cannot read the preferences store in " + dir.string()
+                                  : lines.back().message};
+    }
+  }
   using Types = SaveDataManager::SaveDataTypes;
   ContentNode json = ContentNode::Object();
   json.Set("SavedData_Settings",

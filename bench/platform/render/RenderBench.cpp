@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <type_traits>
 
@@ -169,6 +171,45 @@ void BM_RenderCityFrame(benchmark::State& state) {
   state.SetLabel(device->GLRenderer());
 }
 BENCHMARK(BM_RenderCityFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Kilobytes from a "Name:   123 kB" line of /proc/self/status (VmRSS now, VmHWM the peak).
+double StatusMB(const char* name) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(name, 0) == 0) return std::stod(line.substr(std::strlen(name))) / 1024.0;
+  }
+  return 0.0;
+}
+
+// The game's own way of drawing: present and go on, never waiting for the frame. Memory must stay
+// flat however long it runs (the software renderer once queued every frame until it ran out of room).
+void BM_PresentedFramesMemory(benchmark::State& state) {
+  Log::SetStderrEnabled(false);
+  RenderDevice::Settings settings;
+  settings.headless = true;
+  auto device = RenderDevice::Create(settings);
+  if (!device) {
+    state.SkipWithError("no headless OpenGL context");
+    return;
+  }
+  Scene scene;
+  scene.AddSystem<Renderer>(*device, scene);
+  BuildCity(scene);
+  UILabel* speed = BuildHud(scene);
+  for (int i = 0; i < 300; ++i) scene.Frame(1.0f / 60.0f);  // shaders compiled, caches warm
+  device->Finish();
+  const double before = StatusMB("VmRSS:");
+  int frame = 0;
+  for (auto _ : state) {
+    speed->SetText("[FFFFFF]" + std::to_string(30 + frame % 40) + "[-] [AAAAAA]mph[-]");
+    scene.Frame(1.0f / 60.0f);
+    ++frame;
+  }
+  device->Finish();
+  state.counters["residentGrowthMB"] = StatusMB("VmRSS:") - before;
+  state.counters["peakResidentMB"] = StatusMB("VmHWM:");
+}
+BENCHMARK(BM_PresentedFramesMemory)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 }  // namespace
 }  // namespace sv

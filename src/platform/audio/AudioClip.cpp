@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioInternal.h"
@@ -30,6 +31,20 @@ bool ValidShape(const std::string& name, int channels, int sampleRate, std::size
   return false;
 }
 
+void SilenceNonNumbers(const std::string& name, std::vector<float>& samples) {
+  int bad = 0;
+  for (float& s : samples) {
+    if (!std::isfinite(s)) {
+      s = 0.0f;
+      ++bad;
+    }
+  }
+  if (bad > 0) {
+    Log::Warning("audio: clip \"" + name + "\" has " + std::to_string(bad) +
+                 " samples that are not numbers; they play as silence");
+  }
+}
+
 }  // namespace
 
 AudioClip::AudioClip(std::string name, int channels, int sampleRate, SampleFormat format, int frames)
@@ -46,22 +61,28 @@ AudioClip::~AudioClip() {
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int sampleRate,
                                              std::vector<float> samples) {
   if (!ValidShape(name, channels, sampleRate, samples.size())) return nullptr;
-  int bad = 0;
-  for (float& s : samples) {
-    if (!std::isfinite(s)) {
-      s = 0.0f;
-      ++bad;
-    }
-  }
-  if (bad > 0) {
-    Log::Warning("audio: clip \"" + name + "\" has " + std::to_string(bad) +
-                 " samples that are not numbers; they play as silence");
-  }
+  SilenceNonNumbers(name, samples);
   const int frames = static_cast<int>(samples.size() / static_cast<std::size_t>(channels));
   std::shared_ptr<AudioClip> clip(
       new AudioClip(std::move(name), channels, sampleRate, SampleFormat::Float32, frames));
   clip->floatData = std::move(samples);
   return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::CreatePending(std::string name, int channels, int sampleRate,
+                                                    std::function<std::vector<std::int16_t>()> samples) {
+  if (!ValidShape(name, channels, sampleRate, 0) || !samples) return nullptr;
+  std::shared_ptr<AudioClip> clip(
+      new AudioClip(std::move(name), channels, sampleRate, SampleFormat::Int16, 0));
+  clip->pendingSamples = std::move(samples);
+  return clip;
+}
+
+void AudioClip::TakePendingSamples() const {
+  std::vector<std::int16_t> samples = std::exchange(pendingSamples, nullptr)();
+  if (!ValidShape(name, channels, sampleRate, samples.size())) return;
+  frames = static_cast<int>(samples.size() / static_cast<std::size_t>(channels));
+  intData = std::move(samples);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int sampleRate,
@@ -75,6 +96,7 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int
 }
 
 std::vector<float> AudioClip::GetData() const {
+  Resolve();
   if (format == SampleFormat::Float32) return floatData;
   std::vector<float> out(intData.size());
   std::transform(intData.begin(), intData.end(), out.begin(),
@@ -83,6 +105,7 @@ std::vector<float> AudioClip::GetData() const {
 }
 
 std::vector<float> AudioClip::GetChannel(int channel) const {
+  Resolve();
   const int c = std::clamp(channel, 0, channels - 1);
   std::vector<float> out(static_cast<std::size_t>(frames));
   for (int i = 0; i < frames; ++i) {
@@ -98,6 +121,7 @@ namespace audio_internal {
 
 unsigned int BufferOf(const AudioClip& clip) {
   if (clip.buffer != 0) return clip.buffer;
+  clip.Resolve();
   const AudioDevice* device = AudioDevice::Current();
   if (device == nullptr || !device->IsOpen() || clip.frames == 0) return 0;
 

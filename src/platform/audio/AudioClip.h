@@ -1,8 +1,10 @@
 #pragma once
 // A sound held in memory as PCM frames: mono or stereo, 16-bit integers or 32-bit floats.
-// A clip is immutable once made and shared between the sources that play it.
+// A clip is immutable once made and shared between the sources that play it. Its samples may still
+// be on their way (CreatePending): it can be handed out at once and waits for them when first used.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +29,11 @@ class AudioClip {
                                            std::vector<float> samples);
   static std::shared_ptr<AudioClip> Create(std::string name, int channels, int sampleRate,
                                            std::vector<std::int16_t> samples);
+  /// A 16-bit clip whose samples `samples` gives when first needed (playing it, its length or its
+  /// data), called once on the main thread and free to wait for a worker that makes them. Samples
+  /// that do not fit `channels` give an empty clip, with one line, like Create.
+  static std::shared_ptr<AudioClip> CreatePending(std::string name, int channels, int sampleRate,
+                                                  std::function<std::vector<std::int16_t>()> samples);
 
   ~AudioClip();
   AudioClip(const AudioClip&) = delete;
@@ -37,9 +44,12 @@ class AudioClip {
   int Frequency() const { return sampleRate; }
   SampleFormat Format() const { return format; }
   /// Number of frames (one sample per channel).
-  int Samples() const { return frames; }
+  int Samples() const {
+    Resolve();
+    return frames;
+  }
   /// Duration in seconds.
-  float Length() const { return static_cast<float>(frames) / static_cast<float>(sampleRate); }
+  float Length() const { return static_cast<float>(Samples()) / static_cast<float>(sampleRate); }
 
   /// Interleaved samples as floats in -1..1 (16-bit data is divided by 32768).
   std::vector<float> GetData() const;
@@ -48,6 +58,11 @@ class AudioClip {
 
  private:
   AudioClip(std::string name, int channels, int sampleRate, SampleFormat format, int frames);
+  /// Takes the samples of a pending clip (main thread).
+  void Resolve() const {
+    if (pendingSamples) TakePendingSamples();
+  }
+  void TakePendingSamples() const;
   friend unsigned int audio_internal::BufferOf(const AudioClip& clip);
   friend void audio_internal::ReleaseBuffer(const AudioClip& clip);
 
@@ -55,9 +70,10 @@ class AudioClip {
   int channels;
   int sampleRate;
   SampleFormat format;
-  int frames;
+  mutable int frames;
   std::vector<float> floatData;
-  std::vector<std::int16_t> intData;
+  mutable std::vector<std::int16_t> intData;
+  mutable std::function<std::vector<std::int16_t>()> pendingSamples;
   mutable unsigned int buffer = 0;  // OpenAL buffer name, made on first use by a source
 };
 

@@ -1,10 +1,12 @@
 #include "platform/audio/AudioDevice.h"
 
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -19,6 +21,8 @@ bool toldSilent = false;  // the "no device" line is written once per run
 
 constexpr ALCint kMonoSources = 255;
 constexpr ALCint kStereoSources = 32;
+// The game uses no effects; each of the context's voices would carry buffers for every send.
+constexpr ALCint kAuxSends = 0;
 constexpr int kChunkFrames = 1024;
 // A long hitch is not worth mixing minutes of audio for; sounds simply skip ahead less.
 constexpr float kMaxAdvanceSeconds = 10.0f;
@@ -33,11 +37,19 @@ struct AudioDevice::Impl {
   double pendingFrames = 0.0;
   std::vector<float> scratch;
   Vector3 listenerPosition;
+  Vector3 listenerPose[3];  // position, forward, up as last given to OpenAL
+  bool listenerPushed = false;
 
   bool OpenSpeakers(const std::string& name) {
     device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
     if (device == nullptr) return false;
-    const ALCint attributes[] = {ALC_MONO_SOURCES, kMonoSources, ALC_STEREO_SOURCES, kStereoSources, 0};
+    const ALCint attributes[] = {ALC_MONO_SOURCES,
+                                 kMonoSources,
+                                 ALC_STEREO_SOURCES,
+                                 kStereoSources,
+                                 ALC_MAX_AUXILIARY_SENDS,
+                                 kAuxSends,
+                                 0};
     context = alcCreateContext(device, attributes);
     if (context == nullptr) {
       alcCloseDevice(device);
@@ -85,6 +97,8 @@ struct AudioDevice::Impl {
                                  kMonoSources,
                                  ALC_STEREO_SOURCES,
                                  kStereoSources,
+                                 ALC_MAX_AUXILIARY_SENDS,
+                                 kAuxSends,
                                  0};
     context = alcCreateContext(device, attributes);
     if (context == nullptr) {
@@ -164,8 +178,15 @@ void AudioDevice::Advance(float seconds) {
 }
 
 void AudioDevice::SetListener(const Vector3& position, const Vector3& forward, const Vector3& up) {
+  const Vector3 pose[3] = {position, forward, up};
+  const bool same =
+      impl->listenerPushed &&
+      std::equal(std::begin(pose), std::end(pose), std::begin(impl->listenerPose),
+                 [](const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; });
   impl->listenerPosition = position;
-  if (!IsOpen()) return;
+  if (!IsOpen() || same) return;
+  std::copy(std::begin(pose), std::end(pose), std::begin(impl->listenerPose));
+  impl->listenerPushed = true;
   // The game's z axis points forward, OpenAL's backward: mirror z.
   alListener3f(AL_POSITION, position.x, position.y, -position.z);
   const ALfloat orientation[6] = {forward.x, forward.y, -forward.z, up.x, up.y, -up.z};
@@ -175,5 +196,13 @@ void AudioDevice::SetListener(const Vector3& position, const Vector3& forward, c
 }
 
 Vector3 AudioDevice::ListenerPosition() const { return impl->listenerPosition; }
+
+void AudioDevice::BeginUpdates() {
+  if (IsOpen()) alcSuspendContext(impl->context);
+}
+
+void AudioDevice::EndUpdates() {
+  if (IsOpen()) alcProcessContext(impl->context);
+}
 
 }  // namespace sv

@@ -47,8 +47,15 @@ class AudioDevice {
   /// move). A speaker device mixes on its own and ignores this.
   void Advance(float seconds);
 
-  /// Listener pose in world space (metres); `forward` and `up` need not be normalised.
+  /// Listener pose in world space (metres); `forward` and `up` need not be normalised. Only a changed
+  /// pose reaches OpenAL.
   void SetListener(const Vector3& position, const Vector3& forward, const Vector3& up);
+
+  /// Between BeginUpdates and EndUpdates, source and listener changes are held back and handed to the
+  /// mixer at once (alcSuspendContext / alcProcessContext), so a frame's moves cost the mixer one
+  /// update. Main thread; pairs do not nest. Playback starts and stops are not held back.
+  void BeginUpdates();
+  void EndUpdates();
   Vector3 ListenerPosition() const;
 
  private:

@@ -36,7 +36,22 @@ ALuint MakeSource() {
     warned = true;
     return 0;
   }
+  // Settings that never change for a source.
+  alSourcef(handle, AL_MAX_GAIN, 10.0f);
+  alSourcef(handle, AL_ROLLOFF_FACTOR, 1.0f);
   return handle;
+}
+
+void PushFloat(ALuint handle, ALenum property, float value, float& pushed) {
+  if (value == pushed) return;
+  alSourcef(handle, property, value);
+  pushed = value;
+}
+
+void PushInt(ALuint handle, ALenum property, int value, int& pushed) {
+  if (value == pushed) return;
+  alSourcei(handle, property, value);
+  pushed = value;
 }
 
 }  // namespace
@@ -65,34 +80,48 @@ void AudioSource::SetClip(std::shared_ptr<const AudioClip> value) {
 }
 
 void AudioSource::SetPitch(float value) {
-  pitch = std::isfinite(value) ? std::max(value, 0.0f) : 1.0f;
-  Apply();
+  const float next = std::isfinite(value) ? std::max(value, 0.0f) : 1.0f;
+  if (next == pitch) return;
+  const bool wasHeld = IsHeld();
+  pitch = next;
+  // Only a move into or out of the held state needs the playback states looked at.
+  if (IsHeld() != wasHeld) {
+    Apply();
+  } else {
+    PushAll();
+  }
 }
 
 void AudioSource::SetVolume(float value) {
-  volume = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 1.0f;
-  Apply();
+  const float next = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 1.0f;
+  if (next == volume) return;
+  volume = next;
+  PushAll();
 }
 
 void AudioSource::SetLoop(bool value) {
+  if (value == loop) return;
   loop = value;
-  Apply();
+  PushAll();
 }
 
 void AudioSource::SetPosition(const Vector3& value) {
+  const bool moved = value.x != position.x || value.y != position.y || value.z != position.z;
   position = value;
-  Apply();
+  // A 2D source plays centred wherever it is.
+  if (moved && spatial) PushAll();
 }
 
 void AudioSource::SetSpatial(bool value) {
+  if (value == spatial) return;
   spatial = value;
-  Apply();
+  PushAll();
 }
 
 void AudioSource::SetDistanceRange(float minValue, float maxValue) {
   minDistance = std::max(minValue, 0.01f);
   maxDistance = std::max(maxValue, minDistance);
-  Apply();
+  PushAll();
 }
 
 void AudioSource::SetMixerGroup(AudioMixer* mixer) {
@@ -120,40 +149,49 @@ bool AudioSource::EnsureMain() {
   return main.handle != 0;
 }
 
-void AudioSource::ApplyParameters(unsigned int handle, float volumeScale) const {
+void AudioSource::PushParameters(Voice& voice) const {
+  const ALuint handle = voice.handle;
+  Pushed& pushed = voice.pushed;
   const AudioMixer* mixer = mixerGroup != nullptr ? mixerGroup : AudioMixer::Default();
-  const float gain = volume * volumeScale * (mixer != nullptr ? mixer->Gain() : 1.0f);
-  alSourcef(handle, AL_MAX_GAIN, 10.0f);
-  alSourcef(handle, AL_GAIN, gain);
+  PushFloat(handle, AL_GAIN, volume * voice.volumeScale * (mixer != nullptr ? mixer->Gain() : 1.0f),
+            pushed.gain);
   // A held source keeps its last positive rate; it is paused rather than run at pitch 0.
   const float rate = EffectivePitch();
-  if (rate >= kHeldPitch) alSourcef(handle, AL_PITCH, rate);
-  alSourcei(handle, AL_SOURCE_RELATIVE, spatial ? AL_FALSE : AL_TRUE);
+  if (rate >= kHeldPitch) PushFloat(handle, AL_PITCH, rate, pushed.pitch);
+  PushInt(handle, AL_SOURCE_RELATIVE, spatial ? AL_FALSE : AL_TRUE, pushed.relative);
   // The game's z axis points forward, OpenAL's backward: mirror z.
-  if (spatial) {
-    alSource3f(handle, AL_POSITION, position.x, position.y, -position.z);
-  } else {
-    alSource3f(handle, AL_POSITION, 0.0f, 0.0f, 0.0f);
+  const Vector3 at = spatial ? Vector3(position.x, position.y, -position.z) : Vector3(0.0f, 0.0f, 0.0f);
+  if (!pushed.hasPosition || at.x != pushed.x || at.y != pushed.y || at.z != pushed.z) {
+    alSource3f(handle, AL_POSITION, at.x, at.y, at.z);
+    pushed.x = at.x;
+    pushed.y = at.y;
+    pushed.z = at.z;
+    pushed.hasPosition = true;
   }
-  alSourcef(handle, AL_REFERENCE_DISTANCE, minDistance);
-  alSourcef(handle, AL_MAX_DISTANCE, maxDistance);
-  alSourcef(handle, AL_ROLLOFF_FACTOR, 1.0f);
+  PushFloat(handle, AL_REFERENCE_DISTANCE, minDistance, pushed.referenceDistance);
+  PushFloat(handle, AL_MAX_DISTANCE, maxDistance, pushed.maxDistance);
+}
+
+void AudioSource::PushAll() {
+  if (!DeviceOpen()) return;
+  if (main.handle != 0) {
+    PushParameters(main);
+    PushInt(main.handle, AL_LOOPING, loop ? AL_TRUE : AL_FALSE, main.pushed.looping);
+  }
+  for (Voice& shot : oneShots) PushParameters(shot);
+  audio_internal::CheckError("applying source settings");
 }
 
 void AudioSource::Apply() {
   if (!DeviceOpen()) return;
+  PushAll();
   RefreshState();
   const bool held = IsHeld();
-  if (main.handle != 0) {
-    ApplyParameters(main.handle, 1.0f);
-    alSourcei(main.handle, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    if (state == State::Playing) {
-      const ALint now = AlState(main.handle);
-      if (held && now == AL_PLAYING) alSourcePause(main.handle);
-      if (!held && (now == AL_PAUSED || now == AL_INITIAL)) alSourcePlay(main.handle);
-    }
+  if (main.handle != 0 && state == State::Playing) {
+    const ALint now = AlState(main.handle);
+    if (held && now == AL_PLAYING) alSourcePause(main.handle);
+    if (!held && (now == AL_PAUSED || now == AL_INITIAL)) alSourcePlay(main.handle);
   }
-  for (Voice& shot : oneShots) ApplyParameters(shot.handle, shot.volumeScale);
   if (held || shotsPaused) {
     PauseShots();
   } else {
@@ -210,14 +248,14 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> shotClip, float v
   if (voice == nullptr && oneShots.size() < kMaxOneShots) {
     const ALuint handle = MakeSource();
     if (handle == 0) return;
-    oneShots.push_back(Voice{handle, nullptr, 1.0f, false});
+    alSourcei(handle, AL_LOOPING, AL_FALSE);
+    oneShots.push_back(Voice{handle, nullptr, 1.0f, false, {}});
     voice = &oneShots.back();
   }
   if (voice == nullptr) voice = &oneShots[nextSteal++ % oneShots.size()];  // all busy: cut the oldest in turn
 
   alSourceStop(voice->handle);
   alSourcei(voice->handle, AL_BUFFER, static_cast<ALint>(buffer));
-  alSourcei(voice->handle, AL_LOOPING, AL_FALSE);
   voice->clip = std::move(shotClip);
   voice->volumeScale = std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 1.0f;
   voice->active = true;

@@ -84,17 +84,33 @@ class AudioSource {
   friend void audio_internal::ReleaseSource(AudioSource& source);
 
   enum class State { Stopped, Playing, Paused };
+  /// What an OpenAL source was last given, so only changes are pushed: every call takes the
+  /// context's lock, and the game sets most properties every frame to the values they already have.
+  struct Pushed {
+    float gain = -1.0f;
+    float pitch = -1.0f;
+    int relative = -1;
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    bool hasPosition = false;
+    float referenceDistance = -1.0f;
+    float maxDistance = -1.0f;
+    int looping = -1;
+  };
   struct Voice {
     unsigned int handle = 0;
     std::shared_ptr<const AudioClip> clip;
     float volumeScale = 1.0f;
     bool active = false;  // a one-shot that has not finished
+    Pushed pushed;
   };
 
   /// Makes the OpenAL source of the main voice if there is a device and it has none yet.
   bool EnsureMain();
-  void ApplyParameters(unsigned int handle, float volumeScale) const;
-  /// Pushes gain, pitch, position and loop to every voice and holds or releases them for pitch 0.
+  /// Pushes gain, pitch, position and distances to one voice where they changed.
+  void PushParameters(Voice& voice) const;
+  /// Pushes every voice's parameters (and the main voice's loop flag) where they changed.
+  void PushAll();
+  /// PushAll, then holds or releases every voice for pitch 0 and resumes finished one-shots' slots.
   void Apply();
   float EffectivePitch() const;
   bool IsHeld() const;

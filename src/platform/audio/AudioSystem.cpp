@@ -9,11 +9,14 @@
 namespace sv {
 
 void AudioSystem::OnRender() {
+  // Every moved source and the listener reach the mixer as one update.
+  device.BeginUpdates();
   for (AudioSourceComponent* component : AudioSourceComponent::Live()) component->FollowTransform();
   if (AudioListenerComponent* listener = AudioListenerComponent::Active()) {
     const Transform& pose = listener->GetTransform();
     device.SetListener(pose.Position(), pose.Forward(), pose.Up());
   }
+  device.EndUpdates();
   device.Advance(Time::UnscaledDeltaTime());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The game's sounds, synthesised at start-up instead of shipped as recordings. Every clip is
-// mono 32-bit float at SoundSynth::kSampleRate and comes out the same on every run.
+// The game's sounds, synthesised instead of shipped as recordings: at start-up on worker threads,
+// the menu's first, so the first menu frame does not wait for sounds it does not play. Every clip is
+// mono 16-bit at SoundSynth::kSampleRate and comes out the same on every run.
 //
 // Names: the sound table's entries ("WaterSplash", "SirenStinger", "SirenWail", "SirenYelp",
 // "NotificationBeep", "MenuMusic", "EnterVehicle", "ExitVehicle", "Radio_AcceptJob1" …
@@ -30,13 +31,25 @@ class SoundSynth {
   /// Makes the clip afresh. An unknown name logs one line and gives nullptr.
   static std::shared_ptr<AudioClip> Make(std::string_view name);
 
-  /// The clip by name, made on first request and kept by this synth.
+  SoundSynth();
+  /// Stops the workers: a clip not started yet is made by whoever first uses it.
+  ~SoundSynth();
+  SoundSynth(const SoundSynth&) = delete;
+  SoundSynth& operator=(const SoundSynth&) = delete;
+
+  /// The clip by name, kept by this synth: made on first request, or the one MakeAll hands out.
+  /// Main thread.
   std::shared_ptr<AudioClip> GetClip(std::string_view name);
-  /// Makes every clip now (start-up), so no frame pays for it later.
+  /// Start-up: hands out a clip for every name at once and makes their samples on worker threads,
+  /// the menu's sounds first ("MenuMusic", "AudioFeedback", "NotificationBeep"). A clip's first use
+  /// (playing it, its length) waits for its samples, or makes them itself if no worker has begun,
+  /// so what the game hears and reads never depends on the workers' timing. Main thread, once.
   void MakeAll();
 
  private:
+  struct Workers;
   std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
+  std::unique_ptr<Workers> workers;
 };
 
 }  // namespace sv

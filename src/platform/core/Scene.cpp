@@ -339,6 +339,7 @@ void Scene::Free(GameObject& root) {
   }
   if (Transform* p = root.GetTransform().Parent()) std::erase(p->children, &root.GetTransform());
   root.GetTransform().parent = nullptr;
+  root.GetTransform().Invalidate();
   for (GameObject* go : subtree) go->freed = true;
 }
 

@@ -7,14 +7,32 @@
 
 namespace sv {
 
-Vector3 Transform::Position() const { return parent ? parent->TransformPoint(localPosition) : localPosition; }
+// Each value is worked out by the same formula as always, from the parent's (kept) values, so a kept
+// value is bit for bit the one a fresh walk up the chain would give.
+Vector3 Transform::Position() const {
+  if (!(cached & kPosition)) {
+    worldPosition = parent ? parent->TransformPoint(localPosition) : localPosition;
+    cached |= kPosition;
+  }
+  return worldPosition;
+}
 
-void Transform::SetPosition(Vector3 p) { localPosition = parent ? parent->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(Vector3 p) {
+  localPosition = parent ? parent->InverseTransformPoint(p) : p;
+  Invalidate();
+}
 
-Quaternion Transform::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
+Quaternion Transform::Rotation() const {
+  if (!(cached & kRotation)) {
+    worldRotation = parent ? parent->Rotation() * localRotation : localRotation;
+    cached |= kRotation;
+  }
+  return worldRotation;
+}
 
 void Transform::SetRotation(Quaternion q) {
   localRotation = (parent ? Quaternion::Inverse(parent->Rotation()) * q : q).Normalized();
+  Invalidate();
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
@@ -23,13 +41,33 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
 }
 
 Vector3 Transform::LossyScale() const {
-  if (!parent) return localScale;
-  return Vector3::Scale(parent->LossyScale(), localScale);
+  if (!(cached & kLossyScale)) {
+    lossyScale = parent ? Vector3::Scale(parent->LossyScale(), localScale) : localScale;
+    cached |= kLossyScale;
+  }
+  return lossyScale;
 }
 
 Matrix4x4 Transform::LocalToWorldMatrix() const {
-  Matrix4x4 local = Matrix4x4::TRS(localPosition, localRotation, localScale);
-  return parent ? parent->LocalToWorldMatrix() * local : local;
+  if (!(cached & kMatrix)) {
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition, localRotation, localScale);
+    localToWorld = parent ? parent->LocalToWorldMatrix() * local : local;
+    cached |= kMatrix;
+  }
+  return localToWorld;
+}
+
+Matrix4x4 Transform::WorldToLocalMatrix() const {
+  if (!(cached & kInverse)) {
+    worldToLocal = LocalToWorldMatrix().Inverse();
+    cached |= kInverse;
+  }
+  return worldToLocal;
+}
+
+void Transform::InvalidateSubtree() {
+  cached = 0;
+  for (Transform* child : children) child->Invalidate();
 }
 
 void Transform::Translate(Vector3 delta, Space relativeTo) {
@@ -40,6 +78,7 @@ void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
   const Quaternion r = Quaternion::Euler(eulerDegrees);
   if (relativeTo == Space::Self) {
     localRotation = (localRotation * r).Normalized();
+    Invalidate();
   } else {
     const Quaternion world = Rotation();
     SetRotation(world * (Quaternion::Inverse(world) * r * world));
@@ -70,12 +109,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (parent) std::erase(parent->children, this);
   parent = newParent;
   if (parent) parent->children.push_back(this);
+  Invalidate();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const Vector3 ps = parent ? parent->LossyScale() : Vector3::one();
     auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : a; };
     localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+    Invalidate();
   }
   GetGameObject().RefreshHierarchyActivation();
 }

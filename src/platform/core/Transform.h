@@ -1,7 +1,9 @@
 #pragma once
 // Position, rotation and scale of a GameObject, relative to its parent. World values are derived
-// from the parent chain on demand, so moving a parent moves its children with it.
+// from the parent chain on demand, so moving a parent moves its children with it; each is kept once
+// worked out until this transform or one above it changes, so reading them every frame walks no chain.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -17,13 +19,25 @@ enum class Space { World, Self };
 class Transform final : public Component {
  public:
   Vector3 LocalPosition() const { return localPosition; }
-  void SetLocalPosition(Vector3 p) { localPosition = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition = p;
+    Invalidate();
+  }
   Quaternion LocalRotation() const { return localRotation; }
-  void SetLocalRotation(Quaternion q) { localRotation = q.Normalized(); }
+  void SetLocalRotation(Quaternion q) {
+    localRotation = q.Normalized();
+    Invalidate();
+  }
   Vector3 LocalScale() const { return localScale; }
-  void SetLocalScale(Vector3 s) { localScale = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale = s;
+    Invalidate();
+  }
   Vector3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
-  void SetLocalEulerAngles(Vector3 euler) { localRotation = Quaternion::Euler(euler); }
+  void SetLocalEulerAngles(Vector3 euler) {
+    localRotation = Quaternion::Euler(euler);
+    Invalidate();
+  }
 
   Vector3 Position() const;
   void SetPosition(Vector3 p);
@@ -40,7 +54,7 @@ class Transform final : public Component {
   Vector3 Up() const { return Rotation() * Vector3::up(); }
 
   Matrix4x4 LocalToWorldMatrix() const;
-  Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+  Matrix4x4 WorldToLocalMatrix() const;
   /// Local point → world point (position, rotation and scale).
   Vector3 TransformPoint(Vector3 p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
   /// Local direction → world direction (rotation only; length kept).
@@ -72,11 +86,35 @@ class Transform final : public Component {
  private:
   friend class GameObject;
   friend class Scene;
+
+  // The world values kept since the last change; a bit per value.
+  enum Cached : uint8_t {
+    kMatrix = 1,
+    kInverse = 2,
+    kPosition = 4,
+    kRotation = 8,
+    kLossyScale = 16,
+  };
+  /// Forgets the world values of this transform and everything below it. Cheap when nothing is kept:
+  /// working out a value keeps one above it first, so a transform that keeps nothing has nothing kept
+  /// below it either.
+  void Invalidate() {
+    if (cached != 0) InvalidateSubtree();
+  }
+  void InvalidateSubtree();
+
   Vector3 localPosition;
   Quaternion localRotation;
   Vector3 localScale = Vector3::one();
   Transform* parent = nullptr;
   std::vector<Transform*> children;
+
+  mutable uint8_t cached = 0;
+  mutable Matrix4x4 localToWorld;
+  mutable Matrix4x4 worldToLocal;
+  mutable Vector3 worldPosition;
+  mutable Quaternion worldRotation;
+  mutable Vector3 lossyScale;
 };
 
 }  // namespace sv

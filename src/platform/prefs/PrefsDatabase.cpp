@@ -4,86 +4,34 @@
 
 #include <bit>
 #include <ctime>
-#include <limits>
 #include <system_error>
+
+#include "platform/prefs/PrefsFileReader.h"
 
 namespace sv {
 namespace {
 
-// How each value is kept: texts as TEXT, integers as INTEGER, floats as their 32 bits in an INTEGER
-// (a REAL column would turn NaN into NULL and lose its payload).
-enum Kind : int { KindString = 0, KindInt = 1, KindFloat = 2 };
+using Verdict = PrefsInspection::Verdict;
+using OpenStatus = PrefsDatabase::OpenStatus;
 
 // A writer in another process (a second copy of the game) may hold the lock for a moment.
 constexpr int kBusyTimeoutMs = 250;
 
 std::string ErrorOf(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
-bool IsBusy(int code) {
-  const int primary = code & 0xff;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
-
-// Reads one row; false when its kind or value is not one this store writes.
-bool ReadEntry(sqlite3_stmt* row, PrefsValues& values) {
-  if (sqlite3_column_type(row, 0) != SQLITE_TEXT || sqlite3_column_type(row, 1) != SQLITE_INTEGER)
-    return false;
-  std::string key(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
-                  static_cast<size_t>(sqlite3_column_bytes(row, 0)));
-  const int valueType = sqlite3_column_type(row, 2);
-  switch (sqlite3_column_int64(row, 1)) {
-    case KindString: {
-      if (valueType != SQLITE_TEXT) return false;
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-      values.insert_or_assign(std::move(key),
-                              std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 2))));
-      return true;
-    }
-    case KindInt: {
-      const sqlite3_int64 value = sqlite3_column_int64(row, 2);
-      if (valueType != SQLITE_INTEGER || value < std::numeric_limits<int32_t>::min() ||
-          value > std::numeric_limits<int32_t>::max()) {
-        return false;
-      }
-      values.insert_or_assign(std::move(key), static_cast<int32_t>(value));
-      return true;
-    }
-    case KindFloat: {
-      const sqlite3_int64 bits = sqlite3_column_int64(row, 2);
-      if (valueType != SQLITE_INTEGER || bits < 0 || bits > std::numeric_limits<uint32_t>::max())
-        return false;
-      values.insert_or_assign(std::move(key), std::bit_cast<float>(static_cast<uint32_t>(bits)));
-      return true;
-    }
-    default: return false;
-  }
-}
-
-// The single number a query returns, or -1 when it fails.
-int CountRows(sqlite3* db, const char* sql) {
-  sqlite3_stmt* statement = nullptr;
-  int count = -1;
-  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
-      sqlite3_step(statement) == SQLITE_ROW) {
-    count = sqlite3_column_int(statement, 0);
-  }
-  sqlite3_finalize(statement);
-  return count;
-}
-
 // Binds the kind and the value of one entry to parameters 2 and 3.
 int BindValue(sqlite3_stmt* statement, const PrefsValue& value) {
   if (const auto* text = std::get_if<std::string>(&value)) {
-    const int code = sqlite3_bind_int(statement, 2, KindString);
+    const int code = sqlite3_bind_int(statement, 2, PrefsDatabase::KindString);
     return code != SQLITE_OK
                ? code
                : sqlite3_bind_text(statement, 3, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
   }
   if (const auto* number = std::get_if<int32_t>(&value)) {
-    const int code = sqlite3_bind_int(statement, 2, KindInt);
+    const int code = sqlite3_bind_int(statement, 2, PrefsDatabase::KindInt);
     return code != SQLITE_OK ? code : sqlite3_bind_int64(statement, 3, *number);
   }
-  const int code = sqlite3_bind_int(statement, 2, KindFloat);
+  const int code = sqlite3_bind_int(statement, 2, PrefsDatabase::KindFloat);
   return code != SQLITE_OK
              ? code
              : sqlite3_bind_int64(statement, 3, std::bit_cast<uint32_t>(std::get<float>(value)));
@@ -98,70 +46,72 @@ std::string UtcStamp() {
   return text;
 }
 
+PrefsDatabase::OpenResult Outcome(OpenStatus status, std::string error, PrefsInspection* read = nullptr) {
+  PrefsDatabase::OpenResult result;
+  result.status = status;
+  result.error = std::move(error);
+  if (read) {
+    result.values = std::move(read->values);
+    result.skippedEntries = read->skippedEntries;
+  }
+  return result;
+}
+
+// The file could not be used for writing (`why`): read what can be read, change nothing. Only a
+// verdict of the writing connection may call a file corrupt, so whatever this look finds, it moves
+// nothing aside.
+PrefsDatabase::OpenResult ReadInstead(const std::filesystem::path& file, int code, const std::string& why) {
+  if (PrefsFileReader::IsBusy(code)) return Outcome(OpenStatus::Busy, why);
+  PrefsInspection read = PrefsFileReader::ReadWithoutWriting(file);
+  switch (read.verdict) {
+    case Verdict::Read: return Outcome(OpenStatus::ReadOnly, why, &read);
+    case Verdict::Foreign: return Outcome(OpenStatus::Foreign, read.error);
+    default: return Outcome(OpenStatus::Unreadable, why);
+  }
+}
+
 }  // namespace
 
 PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& file) {
-  OpenResult result;
   sqlite3* raw = nullptr;
-  int code = sqlite3_open_v2(file.c_str(), &raw,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
-  // Owned from here on, so every early return closes the connection before the file may be moved.
+  const int code = sqlite3_open_v2(
+      file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+  // Owned from here on, so every return closes the connection before the file may be moved or read again.
   std::unique_ptr<PrefsDatabase> database(raw ? new PrefsDatabase(raw) : nullptr);
-  auto fail = [&](int failedCode, std::string error) {
-    result.status = IsBusy(failedCode) ? OpenStatus::Busy : OpenStatus::Unusable;
-    result.error = std::move(error);
-    return std::move(result);
-  };
-  if (code != SQLITE_OK) return fail(code, ErrorOf(raw));
+  if (code != SQLITE_OK) {
+    const std::string why = ErrorOf(raw);
+    database.reset();
+    return ReadInstead(file, code, why);
+  }
+  // SQLite opens a file it may not write for reading only, and says so here. Reading through this
+  // connection would leave journal files as unwritable as the file, so it is read another way.
+  if (sqlite3_db_readonly(raw, "main") == 1) {
+    database.reset();
+    return ReadInstead(file, SQLITE_READONLY, "the file is read-only");
+  }
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  // Closing checkpoints the journal into the main file; until the file is known to be sound it must
+  // stay exactly as it was found, journal and all.
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
+  PrefsInspection read = PrefsFileReader::Inspect(raw);
+  switch (read.verdict) {
+    case Verdict::Corrupt: return Outcome(OpenStatus::Corrupt, read.error);
+    case Verdict::Foreign: return Outcome(OpenStatus::Foreign, read.error);
+    case Verdict::Failed: database.reset(); return ReadInstead(file, read.errorCode, read.error);
+    case Verdict::Read: break;
+  }
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   std::string error;
-  // The integrity check comes first: it is what tells a garbage or damaged file apart.
-  sqlite3_stmt* check = nullptr;
-  code = sqlite3_prepare_v2(raw, "PRAGMA integrity_check(1)", -1, &check, nullptr);
-  if (code == SQLITE_OK) code = sqlite3_step(check);
-  if (code != SQLITE_ROW) {
-    sqlite3_finalize(check);
-    return fail(code, ErrorOf(raw));
-  }
-  const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-  std::string verdictText = verdict ? verdict : "";
-  for (char& c : verdictText) {
-    if (c == '\n') c = ' ';
-  }
-  sqlite3_finalize(check);
-  if (verdictText != "ok") return fail(SQLITE_CORRUPT, "integrity check failed: " + verdictText);
-
-  // Nothing is changed in the file until it is known to be ours (or new): a file that is moved aside
-  // must stay exactly as it was found.
-  const int ourTables =
-      CountRows(raw, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
-  const int allObjects = CountRows(raw, "SELECT count(*) FROM sqlite_schema");
-  if (ourTables < 0 || allObjects < 0) return fail(sqlite3_errcode(raw), ErrorOf(raw));
-  if (ourTables == 0 && allObjects > 0)
-    return fail(SQLITE_CORRUPT, "the file holds another program's tables");
-  // Preparing the writes against an existing table proves it has our layout.
-  if (ourTables == 1 && !database->Prepare(error)) return fail(sqlite3_errcode(raw), error);
-
   for (const char* sql :
        {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
         "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
         "value) WITHOUT ROWID"}) {
-    code = sqlite3_exec(raw, sql, nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) return fail(code, ErrorOf(raw));
+    if (!database->Exec(sql, error)) return Outcome(OpenStatus::ReadOnly, error, &read);
   }
-  if (ourTables == 0 && !database->Prepare(error)) return fail(sqlite3_errcode(raw), error);
+  if (!database->Prepare(error)) return Outcome(OpenStatus::ReadOnly, error, &read);
 
-  sqlite3_stmt* rows = nullptr;
-  code = sqlite3_prepare_v2(raw, "SELECT key, kind, value FROM prefs", -1, &rows, nullptr);
-  if (code != SQLITE_OK) return fail(code, ErrorOf(raw));
-  while ((code = sqlite3_step(rows)) == SQLITE_ROW) {
-    if (!ReadEntry(rows, result.values)) ++result.skippedEntries;
-  }
-  sqlite3_finalize(rows);
-  if (code != SQLITE_DONE) return fail(code, ErrorOf(raw));
-
-  result.status = OpenStatus::Ok;
+  OpenResult result = Outcome(OpenStatus::Ok, {}, &read);
   result.database = std::move(database);
   return result;
 }
@@ -180,7 +130,7 @@ std::optional<std::filesystem::path> PrefsDatabase::MoveAside(const std::filesys
     return std::nullopt;
   }
   // A journal left beside a fresh file would be replayed into it, so it travels with its database.
-  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+  for (const char* suffix : {"-wal", "-journal"}) {
     const fs::path journal = file.string() + suffix;
     if (!fs::exists(fs::symlink_status(journal, ec))) continue;
     fs::rename(journal, target.string() + suffix, ec);
@@ -189,6 +139,7 @@ std::optional<std::filesystem::path> PrefsDatabase::MoveAside(const std::filesys
       return std::nullopt;
     }
   }
+  fs::remove(file.string() + "-shm", ec);
   return target;
 }
 
@@ -204,9 +155,7 @@ bool PrefsDatabase::Prepare(std::string& error) {
     const char* sql;
     sqlite3_stmt** statement;
   } statements[] = {
-      {"INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-       "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-       &upsert},
+      {kUpsertSql, &upsert},
       {"DELETE FROM prefs WHERE key = ?1", &erase},
       {"DELETE FROM prefs", &eraseAll},
   };

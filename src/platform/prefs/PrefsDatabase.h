@@ -18,24 +18,39 @@ namespace sv {
 /// every call.
 class PrefsDatabase {
  public:
+  /// How each value is kept: texts as TEXT, integers as INTEGER, floats as their 32 bits in an INTEGER
+  /// (a REAL column would turn NaN into NULL and lose its payload).
+  enum Kind : int { KindString = 0, KindInt = 1, KindFloat = 2 };
+  /// The store's upsert; it prepares only against the store's own layout.
+  static constexpr const char* kUpsertSql =
+      "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+      "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+
   enum class OpenStatus {
-    Ok,
-    Busy,      ///< another process holds the file locked; it is fine, just not ours now
-    Unusable,  ///< cannot be opened, is not a database, fails its integrity check or has a foreign layout
+    Ok,          ///< read, and open for writing
+    ReadOnly,    ///< read (or absent), but it cannot be written now: a read-only file or folder, a full
+                 ///< disk, an I/O error. Nothing was changed; writing may work later
+    Busy,        ///< another process holds the file locked; it is fine, just not ours now. Not read
+    Unreadable,  ///< could not be read (permissions, I/O, memory); kept as it is
+    Corrupt,     ///< SQLite reports it is not a database or is corrupt, and it fails its integrity check
+    Foreign,     ///< a sound database that is not a store of this game; kept as it is
   };
   struct OpenResult {
-    OpenStatus status = OpenStatus::Unusable;
+    OpenStatus status = OpenStatus::Unreadable;
     std::unique_ptr<PrefsDatabase> database;  ///< set when status is Ok
-    PrefsValues values;                       ///< every readable entry of the file
+    PrefsValues values;                       ///< every readable entry (Ok and ReadOnly)
     int skippedEntries = 0;                   ///< entries of an unknown kind or a malformed value
-    std::string error;                        ///< why the open failed
+    std::string error;                        ///< why the status is not Ok
   };
 
-  /// Opens or creates `file`, checks it and reads every entry.
+  /// Opens or creates `file`, checks it and reads every entry. Changes nothing in a file that is not
+  /// a sound store of this game, and nothing at all unless the status is Ok.
   static OpenResult Open(const std::filesystem::path& file);
 
-  /// Renames `file` and its journal files to `<file>.corrupt-<UTC time>` (plus "-wal"/"-shm"), never
-  /// deleting anything. Returns the new name of the main file, or nullopt (with `error`) if it failed.
+  /// Renames `file` and its journal to `<file>.corrupt-<UTC time>` (plus "-wal" or "-journal"), never
+  /// deleting data. The "-shm" index holds none (SQLite rebuilds it from the "-wal"), and a stale or torn
+  /// one can stop the kept copy from opening, so it is removed instead of carried along. Returns the new
+  /// name of the main file, or nullopt (with `error`) if it failed.
   static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file,
                                                         std::string& error);
 

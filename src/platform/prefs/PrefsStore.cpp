@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsChanges.h"
 #include "platform/prefs/PrefsDatabase.h"
+#include "platform/prefs/PrefsFileReader.h"
 #include "platform/prefs/PrefsWriter.h"
 
 namespace sv {
@@ -19,7 +20,11 @@ namespace sv {
 struct PrefsStore::Impl {
   PrefsValues values;                   // what the game reads; main thread only
   std::unique_ptr<PrefsWriter> writer;  // null: nothing reaches a file
-  bool openFailed = false;              // a file was asked for but could not be used
+  bool unread = false;                  // a file was asked for but could not be read: nothing is written
+  bool readOnly = false;                // made by OpenReadOnly: nothing is written
+  int noticedRuns = 0;                  // failure runs already told to the game
+
+  int FailureRuns() const { return writer ? writer->FailureRuns() : (unread ? 1 : 0); }
 
   template <typename T>
   T Get(std::string_view key, T defaultValue) const {
@@ -45,42 +50,55 @@ namespace {
 constexpr const char* kFileName = "prefs.sqlite3";
 constexpr const char* kInMemoryNote =
     "the game runs on with default preferences, kept in memory and not saved";
+constexpr const char* kKeptNote =
+    "it is left as it is, and the game runs on with default preferences, kept in memory and not saved";
 
 PrefsStore* current = nullptr;
 
-std::unique_ptr<PrefsStore::Impl> FailedImpl() {
+std::unique_ptr<PrefsStore::Impl> UnreadImpl() {
   auto impl = std::make_unique<PrefsStore::Impl>();
-  impl->openFailed = true;
+  impl->unread = true;
   return impl;
 }
 
-// Opens `file`; when it is unusable, moves it aside and starts a fresh one. Logs one line on any trouble.
-std::unique_ptr<PrefsStore::Impl> OpenFile(const std::filesystem::path& file) {
-  PrefsDatabase::OpenResult result = PrefsDatabase::Open(file);
+// A damaged file that was moved aside before the store opened a fresh one.
+struct MovedAside {
+  std::string damage;
+  std::filesystem::path to;
+};
+
+// Turns what the open found into a store, logging one line for anything but a plain open.
+std::unique_ptr<PrefsStore::Impl> Adopt(PrefsDatabase::OpenResult result, const std::filesystem::path& file,
+                                        const std::optional<MovedAside>& moved) {
+  using Status = PrefsDatabase::OpenStatus;
   const std::string name = file.string();
-  if (result.status == PrefsDatabase::OpenStatus::Busy) {
-    Log::Error("prefs: the store file " + name + " is locked by another program (" + result.error + "); " +
-               kInMemoryNote);
-    return FailedImpl();
-  }
-  if (result.status == PrefsDatabase::OpenStatus::Unusable) {
-    const std::string reason = result.error;
-    std::string moveError;
-    const std::optional<std::filesystem::path> movedTo = PrefsDatabase::MoveAside(file, moveError);
-    if (!movedTo) {
-      Log::Error("prefs: the store file " + name + " cannot be used (" + reason +
-                 ") and could not be moved aside (" + moveError + "); " + kInMemoryNote);
-      return FailedImpl();
-    }
-    result = PrefsDatabase::Open(file);
-    if (result.status != PrefsDatabase::OpenStatus::Ok) {
-      Log::Error("prefs: the store file " + name + " cannot be used (" + reason + "); moved it aside to " +
-                 movedTo->string() + ", but a new one cannot be made either (" + result.error + "); " +
-                 kInMemoryNote);
-      return FailedImpl();
-    }
-    Log::Error("prefs: the store file " + name + " cannot be used (" + reason + "); moved it aside to " +
-               movedTo->string() + " and starting with default preferences");
+  const std::string movedNote =
+      moved ? "; the damaged file (" + moved->damage + ") was moved aside to " + moved->to.string() : "";
+  switch (result.status) {
+    case Status::Ok:
+      if (moved) {
+        Log::Error("prefs: the store file " + name + " is damaged (" + moved->damage +
+                   "); moved it aside to " + moved->to.string() + " and starting with default preferences");
+      }
+      break;
+    case Status::ReadOnly:
+      Log::Error(
+          "prefs: the store file " + name + " cannot be written (" + result.error + ")" + movedNote +
+          "; the game plays on with what it holds, kept in memory, and saves once writing works again");
+      break;
+    case Status::Busy:
+      Log::Error("prefs: the store file " + name + " is locked by another program (" + result.error + ")" +
+                 movedNote + "; " + kKeptNote);
+      return UnreadImpl();
+    case Status::Unreadable:
+    case Status::Corrupt:  // only when a fresh file is damaged at once: it is not moved again
+      Log::Error("prefs: the store file " + name + " cannot be read (" + result.error + ")" + movedNote +
+                 "; " + kKeptNote);
+      return UnreadImpl();
+    case Status::Foreign:
+      Log::Error("prefs: the file " + name + " is not a preferences store of this game (" + result.error +
+                 ")" + movedNote + "; " + kKeptNote);
+      return UnreadImpl();
   }
   if (result.skippedEntries > 0) {
     Log::Warning("prefs: ignored " + std::to_string(result.skippedEntries) + " unreadable entries in " +
@@ -90,6 +108,23 @@ std::unique_ptr<PrefsStore::Impl> OpenFile(const std::filesystem::path& file) {
   impl->values = std::move(result.values);
   impl->writer = std::make_unique<PrefsWriter>(std::move(result.database), file);
   return impl;
+}
+
+// Opens `file`. Only damage that SQLite itself reports moves it aside for a fresh one; any other
+// trouble leaves the player's file exactly as it was.
+std::unique_ptr<PrefsStore::Impl> OpenFile(const std::filesystem::path& file) {
+  PrefsDatabase::OpenResult result = PrefsDatabase::Open(file);
+  if (result.status != PrefsDatabase::OpenStatus::Corrupt)
+    return Adopt(std::move(result), file, std::nullopt);
+
+  std::string moveError;
+  const std::optional<std::filesystem::path> movedTo = PrefsDatabase::MoveAside(file, moveError);
+  if (!movedTo) {
+    Log::Error("prefs: the store file " + file.string() + " is damaged (" + result.error +
+               ") and could not be moved aside (" + moveError + "); " + kInMemoryNote);
+    return UnreadImpl();
+  }
+  return Adopt(PrefsDatabase::Open(file), file, MovedAside{result.error, *movedTo});
 }
 
 std::optional<std::filesystem::path> HomeDirectory() {
@@ -120,9 +155,23 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& dataDi
     const std::string reason = ec ? ec.message() : "not a folder";
     Log::Error("prefs: the data folder " + dataDir.string() + " cannot be used (" + reason + "); " +
                kInMemoryNote);
-    return std::unique_ptr<PrefsStore>(new PrefsStore(FailedImpl()));
+    return std::unique_ptr<PrefsStore>(new PrefsStore(UnreadImpl()));
   }
   return std::unique_ptr<PrefsStore>(new PrefsStore(OpenFile(dataDir / kFileName)));
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::OpenReadOnly(const std::filesystem::path& dataDir) {
+  const std::filesystem::path file = dataDir / kFileName;
+  PrefsInspection read = PrefsFileReader::ReadWithoutWriting(file);
+  auto impl = std::make_unique<Impl>();
+  impl->readOnly = true;
+  if (read.verdict == PrefsInspection::Verdict::Read) {
+    impl->values = std::move(read.values);
+  } else {
+    Log::Error("prefs: the store file " + file.string() + " cannot be read (" + read.error + ")");
+    impl->unread = true;
+  }
+  return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
@@ -169,7 +218,24 @@ void PrefsStore::DeleteAll() {
 bool PrefsStore::Flush() { return impl->writer ? impl->writer->Flush() : true; }
 
 bool PrefsStore::LastOperationFailed() const {
-  return impl->openFailed || (impl->writer && impl->writer->LastWriteFailed());
+  return impl->unread || (impl->writer && impl->writer->LastWriteFailed());
+}
+
+bool PrefsStore::CanSave() const {
+  if (impl->writer) return impl->writer->CanWrite();
+  return !impl->unread && !impl->readOnly;
+}
+
+bool PrefsStore::IsReadOnly() const {
+  if (impl->readOnly) return true;
+  return impl->writer && !impl->writer->HasDatabase();
+}
+
+bool PrefsStore::TakeCannotSaveNotice() {
+  const int runs = impl->FailureRuns();
+  if (runs == impl->noticedRuns) return false;
+  impl->noticedRuns = runs;
+  return !CanSave();
 }
 
 PrefsStore& PrefsStore::Current() {

@@ -8,6 +8,11 @@ namespace sv {
 
 PrefsWriter::PrefsWriter(std::unique_ptr<PrefsDatabase> database, std::filesystem::path file)
     : file(std::move(file)), database(std::move(database)) {
+  const bool writable = this->database != nullptr;
+  canWrite = writable;
+  hasDatabase = writable;
+  failureRuns = writable ? 0 : 1;
+  failureReported = !writable;
   thread = std::thread([this] { Run(); });
 }
 
@@ -55,11 +60,24 @@ bool PrefsWriter::WritePending(Caller caller) {
     std::lock_guard lock(stateMutex);
     batch = std::exchange(pending, PrefsChanges{});
   }
+  if (batch.Empty()) return true;
   std::string error;
-  const bool ok = database->Write(batch, error);
-  const bool wasFailing = lastWriteFailed.exchange(!ok);
+  if (!database) {
+    // Whatever the file is now, a write only goes to a sound store of ours that opens for writing.
+    PrefsDatabase::OpenResult reopened = PrefsDatabase::Open(file);
+    if (reopened.status == PrefsDatabase::OpenStatus::Ok) {
+      database = std::move(reopened.database);
+      hasDatabase = true;
+    } else {
+      error = reopened.error;
+    }
+  }
+  const bool ok = database && database->Write(batch, error);
+  lastWriteFailed = !ok;
+  if (canWrite.exchange(ok) && !ok) ++failureRuns;
   if (ok) {
-    if (wasFailing) Log::Info("prefs: saving to " + file.string() + " works again");
+    if (failureReported) Log::Info("prefs: saving to " + file.string() + " works again");
+    failureReported = false;
     return true;
   }
 
@@ -69,11 +87,13 @@ bool PrefsWriter::WritePending(Caller caller) {
     pending.Rebase(std::move(batch));
     dueAt = std::chrono::steady_clock::now() + kRetryDelay;
   }
-  // The thread retries every second; one line per run of failures is enough from it.
-  if (caller != Caller::Thread || !wasFailing) {
+  // Retries come every second and the game flushes often: one line per run of failures is enough,
+  // and one more at close, when what is still pending is lost.
+  if (!failureReported || caller == Caller::Close) {
     const char* when = caller == Caller::Close ? " at close" : "";
     Log::Error("prefs: saving to " + file.string() + " failed" + when + ": " + error);
   }
+  failureReported = true;
   return false;
 }
 

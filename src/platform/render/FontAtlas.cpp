@@ -96,7 +96,7 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& regularPath, const
     return nullptr;
   }
   const float invW = 1.0f / static_cast<float>(atlas->atlasWidth);
-  const float invH = 1.0f / static_cast<float>(atlas->atlasHeight);
+  int usedRows = 1;
   for (Face* face : {atlas->regular.get(), atlas->bold.get()}) {
     if (!face) continue;
     for (size_t set = 0; set < atlas->bakedHeights.size(); ++set) {
@@ -116,17 +116,35 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& regularPath, const
           g.x1 = c.xoff2;
           g.y1 = c.yoff2;
           g.u0 = c.x0 * invW;
-          g.v0 = c.y0 * invH;
+          g.v0 = c.y0;  // in rows until the atlas is cut to the height it uses
           g.u1 = c.x1 * invW;
-          g.v1 = c.y1 * invH;
+          g.v1 = c.y1;
+          usedRows = std::max(usedRows, static_cast<int>(c.y1) + 1);
           g.advance = c.xadvance;
           face->glyphs[set][static_cast<uint32_t>(codepoint)] = g;
         }
       }
-      face->fallbacks[set] = face->glyphs[set]['?'];
     }
   }
   stbtt_PackEnd(&pack);
+  // The glyphs fill a quarter of the rows packing may use: the texture keeps only the rows in use
+  // (a power of two, for the mipmaps), megabytes less in the software renderer's memory.
+  int height = 1;
+  while (height < usedRows) height *= 2;
+  atlas->atlasHeight = std::min(height, atlas->atlasHeight);
+  atlas->pixels.resize(static_cast<size_t>(atlas->atlasWidth) * static_cast<size_t>(atlas->atlasHeight));
+  atlas->pixels.shrink_to_fit();
+  const float invH = 1.0f / static_cast<float>(atlas->atlasHeight);
+  for (Face* face : {atlas->regular.get(), atlas->bold.get()}) {
+    if (!face) continue;
+    for (size_t set = 0; set < face->glyphs.size(); ++set) {
+      for (auto& [codepoint, g] : face->glyphs[set]) {
+        g.v0 *= invH;
+        g.v1 *= invH;
+      }
+      face->fallbacks[set] = face->glyphs[set]['?'];
+    }
+  }
   return atlas;
 }
 

@@ -46,6 +46,8 @@ class FontAtlas {
   int AtlasHeight() const { return atlasHeight; }
   /// Coverage, one byte a texel, rows from the top.
   const std::vector<uint8_t>& Pixels() const { return pixels; }
+  /// Frees the pixels once they are uploaded; glyph metrics stay. Pixels() is empty afterwards.
+  void ReleasePixels() { std::vector<uint8_t>().swap(pixels); }
 
   ~FontAtlas();
 

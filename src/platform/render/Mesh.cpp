@@ -47,6 +47,15 @@ void Mesh::Bounds(Vector3& min, Vector3& max) const {
   }
 }
 
+void Mesh::CachedBounds(Vector3& min, Vector3& max) const {
+  if (boundsRevision != revision) {
+    Bounds(boundsMin, boundsMax);
+    boundsRevision = revision;
+  }
+  min = boundsMin;
+  max = boundsMax;
+}
+
 namespace {
 
 // A quad from four corners given clockwise seen from the front.

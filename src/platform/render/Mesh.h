@@ -37,6 +37,8 @@ class Mesh {
   void SetColor(Color color);
   /// Smallest and largest position.
   void Bounds(Vector3& min, Vector3& max) const;
+  /// The same, worked out once per revision: what culling asks every frame.
+  void CachedBounds(Vector3& min, Vector3& max) const;
 
   /// A box of `size` metres. Each face has its own vertices, with uv (0, 0)..(1, 1).
   static std::shared_ptr<Mesh> Box(Vector3 size = Vector3::one());
@@ -50,6 +52,8 @@ class Mesh {
 
  private:
   unsigned revision = 1;
+  mutable unsigned boundsRevision = 0;
+  mutable Vector3 boundsMin, boundsMax;
 };
 
 }  // namespace sv

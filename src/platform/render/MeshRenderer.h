@@ -22,7 +22,19 @@ class MeshRenderer : public Behaviour {
   const std::shared_ptr<Material>& GetMaterial() const;
   void SetMaterial(std::shared_ptr<Material> value) { material = std::move(value); }
 
+  /// Level of detail: seen from farther than `distance` metres (to the nearest point of its bounds),
+  /// only the first `indexCount` indices of the mesh are drawn (a mesh ordered most visible first
+  /// drops its small parts far away). A distance of 0 turns it off (the default).
+  void SetLod(float distance, int indexCount) {
+    lodDistance = distance;
+    lodIndexCount = indexCount;
+  }
+  float LodDistance() const { return lodDistance; }
+  int LodIndexCount() const { return lodIndexCount; }
+
  private:
+  float lodDistance = 0.0f;
+  int lodIndexCount = 0;
   std::shared_ptr<Mesh> mesh;
   mutable std::shared_ptr<Material> material;
 };

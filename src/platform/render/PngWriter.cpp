@@ -14,6 +14,14 @@ bool Write(const std::string& path, int width, int height, const std::vector<uin
     Log::Error("render: screenshot has no pixels, nothing written to " + path);
     return false;
   }
+  return Write(path, width, height, [&](int y) { return rgba.data() + static_cast<size_t>(y) * width * 4; });
+}
+
+bool Write(const std::string& path, int width, int height, const std::function<const uint8_t*(int y)>& row) {
+  if (width <= 0 || height <= 0) {
+    Log::Error("render: screenshot has no pixels, nothing written to " + path);
+    return false;
+  }
   const std::string temp = path + ".tmp";
   FILE* file = std::fopen(temp.c_str(), "wb");
   if (!file) {
@@ -30,8 +38,7 @@ bool Write(const std::string& path, int width, int height, const std::vector<uin
                  PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-      png_write_row(png, const_cast<png_bytep>(rgba.data() + static_cast<size_t>(y) * width * 4));
+    for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(row(y)));
     png_write_end(png, nullptr);
   }
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);

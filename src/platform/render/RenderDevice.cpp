@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/render/PngWriter.h"
@@ -32,9 +33,28 @@ struct RenderDevice::Impl {
 
   GLuint fbo = 0, colorTex = 0, depthRb = 0, vao = 0;
   int fboWidth = 0, fboHeight = 0;
+  GLsync lastFrameDone = nullptr;  // signalled once the GL has finished the last presented frame
+  bool warnedSlowFrame = false;
+
+  /// Lets at most one presented frame be in flight. Without the wait a software renderer that is only
+  /// flushed queues frame after frame (each with its own copies of the frame's buffers and textures)
+  /// and memory grows by hundreds of megabytes; the wait costs nothing while drawing keeps pace.
+  void EndFrame() {
+    GLsync previous = std::exchange(lastFrameDone, glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    if (!previous) return;
+    constexpr GLuint64 kStep = 1'000'000'000;  // 1 s in nanoseconds; a frame that long is worth a line
+    for (int waited = 0; waited < 10; ++waited) {
+      const GLenum result = glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, kStep);
+      if (result != GL_TIMEOUT_EXPIRED) break;
+      if (!warnedSlowFrame) Log::Warning("render: a frame is taking more than a second to draw");
+      warnedSlowFrame = true;
+    }
+    glDeleteSync(previous);
+  }
 
   ~Impl() {
     MakeCurrent();
+    if (lastFrameDone) glDeleteSync(lastFrameDone);
     if (fbo) {
       glDeleteFramebuffers(1, &fbo);
       glDeleteTextures(1, &colorTex);
@@ -299,6 +319,7 @@ void RenderDevice::BeginFrame() {
 void RenderDevice::Present() {
   impl->MakeCurrent();
   if (impl->headless || !impl->window) {
+    impl->EndFrame();
     glFlush();
     return;
   }
@@ -307,6 +328,7 @@ void RenderDevice::Present() {
   glBlitFramebuffer(0, 0, impl->fboWidth, impl->fboHeight, 0, 0, impl->fboWidth, impl->fboHeight,
                     GL_COLOR_BUFFER_BIT, GL_NEAREST);
   SDL_GL_SwapWindow(impl->window);
+  impl->EndFrame();
   glBindFramebuffer(GL_FRAMEBUFFER, impl->fbo);
 }
 
@@ -319,28 +341,46 @@ std::vector<uint8_t> RenderDevice::ReadPixels() const {
   if (!impl->framed) return {};
   impl->MakeCurrent();
   const int w = impl->fboWidth, h = impl->fboHeight;
-  std::vector<uint8_t> raw(static_cast<size_t>(w) * h * 4);
+  std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, impl->fbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-  // GL rows start at the bottom; pictures start at the top.
-  std::vector<uint8_t> out(raw.size());
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+  // GL rows start at the bottom; pictures start at the top. Swapped in place: a second copy of a
+  // large frame is megabytes at the very moment a run ends with a screenshot.
   const size_t row = static_cast<size_t>(w) * 4;
-  for (int y = 0; y < h; ++y)
-    std::copy_n(raw.data() + static_cast<size_t>(h - 1 - y) * row, row,
-                out.data() + static_cast<size_t>(y) * row);
+  for (int y = 0; y < h / 2; ++y)
+    std::swap_ranges(out.data() + static_cast<size_t>(y) * row, out.data() + static_cast<size_t>(y + 1) * row,
+                     out.data() + static_cast<size_t>(h - 1 - y) * row);
   // Blended alpha is meaningless in a picture of the screen.
   for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;
   return out;
 }
 
 bool RenderDevice::Screenshot(const std::string& path) const {
-  std::vector<uint8_t> pixels = ReadPixels();
-  if (pixels.empty()) {
+  if (!impl->framed) {
     Log::Error("render: no frame drawn yet, no screenshot written to " + path);
     return false;
   }
-  return PngWriter::Write(path, impl->fboWidth, impl->fboHeight, pixels);
+  impl->MakeCurrent();
+  // Read a band of rows at a time: a whole frame at once would be megabytes at the very moment a
+  // run ends with a screenshot.
+  constexpr int kBand = 32;
+  const int w = impl->fboWidth, h = impl->fboHeight;
+  const size_t stride = static_cast<size_t>(w) * 4;
+  std::vector<uint8_t> band(stride * kBand);
+  int bandTop = 0, bandRows = 0;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl->fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  return PngWriter::Write(path, w, h, [&](int y) {
+    if (y >= bandTop + bandRows) {
+      bandTop = y;
+      bandRows = std::min(kBand, h - y);
+      // GL counts rows from the bottom: these are GL rows h - top - rows .. h - top - 1.
+      glReadPixels(0, h - bandTop - bandRows, w, bandRows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+      for (size_t i = 3; i < band.size(); i += 4) band[i] = 255;
+    }
+    return band.data() + static_cast<size_t>(bandTop + bandRows - 1 - y) * stride;
+  });
 }
 
 }  // namespace sv

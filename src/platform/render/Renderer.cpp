@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MipChain.h"
 #include "platform/render/RendererImpl.h"
 #include "platform/render/Shaders.h"
 #include "platform/ui/UILabel.h"
@@ -99,11 +100,20 @@ bool Renderer::Impl::Init() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->AtlasWidth(), font->AtlasHeight(), 0, GL_RED,
                  GL_UNSIGNED_BYTE, font->Pixels().data());
+    // The software renderer makes mipmaps with a freshly compiled blit per level, a third of the
+    // start-up; the same box-filtered pyramid made here takes a couple of milliseconds.
+    int level = 0, w = font->AtlasWidth(), h = font->AtlasHeight();
+    for (const std::vector<uint8_t>& pixels : MakeMipChain(font->Pixels(), w, h)) {
+      w = std::max(w / 2, 1);
+      h = std::max(h / 2, 1);
+      glTexImage2D(GL_TEXTURE_2D, ++level, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+    font->ReleasePixels();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenerateMipmap(GL_TEXTURE_2D);
   }
   return true;
 }

@@ -21,6 +21,8 @@ class Renderer final : public SceneSystem {
     int cameras = 0;
     int meshesDrawn = 0;
     int meshesCulled = 0;
+    /// Meshes drawn again across a wrapping world's edge (also counted in meshesDrawn).
+    int wrapCopiesDrawn = 0;
     int widgetsDrawn = 0;
     int drawCalls = 0;
   };

@@ -11,6 +11,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshSetRenderer.h"
 #include "platform/render/RendererImpl.h"
 
 namespace sv {
@@ -29,7 +30,8 @@ bool InMask(const GameObject& go, uint32_t mask) {
   return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;
 }
 
-// Clip-space test of a box's eight corners against the six frustum planes.
+// Clip-space test of a box's eight corners against the six frustum planes (`mvp` takes the box's
+// corners to clip space).
 bool OutsideFrustum(const Matrix4x4& mvp, Vector3 mn, Vector3 mx) {
   int outside[6] = {};
   for (int i = 0; i < 8; ++i) {
@@ -215,23 +217,78 @@ void Renderer::Impl::DrawCamera(Renderer& r, Camera& camera, int width, int heig
   glCullFace(GL_BACK);
 
   struct Item {
-    MeshRenderer* renderer;
+    const Material* material;
     GpuMesh* mesh;
     Matrix4x4 model;
+    Vector3 objScale;
+    /// Where the mesh stands before any wrap-around shift: its windows stay lit the same.
+    Vector3 seedAt;
     float distance;
+    GLsizei indexCount;
   };
+  // Nothing beyond the draw distance, or the far plane when it is nearer.
+  const float reach = s.drawDistance > 0.0f ? std::min(s.drawDistance, camera.FarClipPlane()) : camera.FarClipPlane();
+  // Near a wrapping world's edge the far side is drawn again beside it: the shifts worth trying from here.
+  std::vector<Vector3> shifts{Vector3::zero()};
+  if (s.wrapPeriod > 0.0f) {
+    const float p = s.wrapPeriod, h = p * 0.5f;
+    std::vector<float> xs{0.0f}, zs{0.0f};
+    if (camPos.x + reach > h) xs.push_back(p);
+    if (camPos.x - reach < -h) xs.push_back(-p);
+    if (camPos.z + reach > h) zs.push_back(p);
+    if (camPos.z - reach < -h) zs.push_back(-p);
+    for (float x : xs)
+      for (float z : zs)
+        if (x != 0.0f || z != 0.0f) shifts.push_back({x, 0.0f, z});
+  }
   std::vector<Item> opaque, blended;
+  // Culled on the box round the mesh in the world before anything is uploaded: a mesh never seen never
+  // takes video memory.
+  auto consider = [&](const std::shared_ptr<Mesh>& mesh, const Material& material, const Matrix4x4& model,
+                      Vector3 objScale, float lodDistance, int lodIndexCount) {
+    if (!mesh || mesh->positions.empty() || mesh->indices.empty()) return;
+    Vector3 lo, hi;
+    mesh->CachedBounds(lo, hi);
+    const Vector3 centre = model.MultiplyPoint3x4((lo + hi) * 0.5f), half = (hi - lo) * 0.5f;
+    Vector3 extent;
+    for (int row = 0; row < 3; ++row)
+      extent[row] = std::fabs(model(row, 0)) * half.x + std::fabs(model(row, 1)) * half.y +
+                    std::fabs(model(row, 2)) * half.z;
+    GpuMesh* g = nullptr;
+    bool drawn = false;
+    for (const Vector3& shift : shifts) {
+      const Vector3 c = centre + shift;
+      const Vector3 off = camPos - c;
+      const Vector3 gap(std::max(std::fabs(off.x) - extent.x, 0.0f), std::max(std::fabs(off.y) - extent.y, 0.0f),
+                        std::max(std::fabs(off.z) - extent.z, 0.0f));
+      const float d = gap.Magnitude();
+      if (d > reach || OutsideFrustum(viewProj, c - extent, c + extent)) continue;
+      if (!g && !(g = Upload(mesh))) break;
+      if (g->indexCount == 0) break;
+      GLsizei count = g->indexCount;
+      if (lodDistance > 0.0f && d > lodDistance) count = std::min(count, static_cast<GLsizei>(std::max(0, lodIndexCount)));
+      if (count == 0) continue;
+      const bool copy = shift.SqrMagnitude() > 0.0f;
+      const Matrix4x4 at = copy ? Matrix4x4::Translate(shift) * model : model;
+      // Sorted by where the mesh itself lies: merged meshes all hang off objects at the world's origin.
+      const float dc = Vector3::Distance(c, camPos);
+      (material.color.a < 0.999f ? blended : opaque).push_back({&material, g, at, objScale, model.GetPosition(), dc, count});
+      if (copy) ++r.stats.wrapCopiesDrawn;
+      drawn = true;
+    }
+    if (!drawn) ++r.stats.meshesCulled;
+  };
   for (MeshRenderer* mr : scene.FindObjectsOfType<MeshRenderer>()) {
     if (!mr->Enabled() || !InMask(mr->GetGameObject(), mask)) continue;
-    GpuMesh* g = Upload(mr->GetMesh());
-    if (!g || g->indexCount == 0) continue;
-    const Matrix4x4 model = mr->GetTransform().LocalToWorldMatrix();
-    if (OutsideFrustum(viewProj * model, g->boundsMin, g->boundsMax)) {
-      ++r.stats.meshesCulled;
-      continue;
-    }
-    const float d = Vector3::Distance(model.GetPosition(), camPos);
-    (mr->GetMaterial()->color.a < 0.999f ? blended : opaque).push_back({mr, g, model, d});
+    consider(mr->GetMesh(), *mr->GetMaterial(), mr->GetTransform().LocalToWorldMatrix(), mr->GetTransform().LossyScale(),
+             mr->LodDistance(), mr->LodIndexCount());
+  }
+  for (MeshSetRenderer* set : scene.FindObjectsOfType<MeshSetRenderer>()) {
+    if (!set->Enabled() || !InMask(set->GetGameObject(), mask)) continue;
+    const Matrix4x4 model = set->GetTransform().LocalToWorldMatrix();
+    const Vector3 scale = set->GetTransform().LossyScale();
+    for (const MeshSetRenderer::Part& part : set->Parts())
+      consider(part.mesh, *part.material, model, scale, part.lodDistance, part.lodIndexCount);
   }
   // Near to far, so hidden pixels fail the depth test before shading; far to near for blending.
   std::sort(opaque.begin(), opaque.end(),
@@ -240,13 +297,13 @@ void Renderer::Impl::DrawCamera(Renderer& r, Camera& camera, int width, int heig
             [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
   auto draw = [&](const Item& item) {
-    const Material& m = *item.renderer->GetMaterial();
+    const Material& m = *item.material;
     const Matrix4x4 normal = item.model.Inverse().Transpose();
     const float n9[9] = {normal.m[0], normal.m[1], normal.m[2], normal.m[4], normal.m[5],
                          normal.m[6], normal.m[8], normal.m[9], normal.m[10]};
     meshProgram.Set("uModel", item.model);
     meshProgram.SetMat3("uNormalMat", n9);
-    meshProgram.Set("uObjScale", item.renderer->GetTransform().LossyScale());
+    meshProgram.Set("uObjScale", item.objScale);
     meshProgram.Set("uColor", m.color);
     meshProgram.Set("uUseVertexColor", m.useVertexColors ? 1 : 0);
     meshProgram.SetRgb("uEmissive", m.emissive);
@@ -257,12 +314,12 @@ void Renderer::Impl::DrawCamera(Renderer& r, Camera& camera, int width, int heig
     meshProgram.Set("uPatternScale", m.patternScale);
     meshProgram.Set("uPatternAmount", m.patternAmount);
     // Buildings sharing a material still light different windows.
-    const Vector3 at = item.model.GetPosition();
+    const Vector3 at = item.seedAt;
     meshProgram.Set("uSeed", std::floor(at.x) * 7.0f + std::floor(at.z) * 13.0f + std::floor(at.y) * 3.0f);
     // A mirrored transform turns the winding around.
     glFrontFace(item.model.Determinant() < 0.0f ? GL_CCW : GL_CW);
     glBindVertexArray(item.mesh->vao);
-    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT, nullptr);
     ++r.stats.drawCalls;
     ++r.stats.meshesDrawn;
   };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "platform/audio/AudioClip.h"
@@ -70,6 +71,42 @@ TEST(AudioClip, EmptyClipIsValidAndHasNoLength) {
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->Samples(), 0);
   EXPECT_EQ(clip->Length(), 0.0f);
+}
+
+TEST(AudioClip, APendingClipFetchesItsSamplesOnceWhenFirstNeeded) {
+  struct Case {
+    const char* use;
+    float (*read)(const AudioClip&);
+  };
+  const Case cases[] = {
+      {"its frame count", [](const AudioClip& c) { return static_cast<float>(c.Samples()); }},
+      {"its length", [](const AudioClip& c) { return c.Length() * 1000.0f; }},
+      {"its data", [](const AudioClip& c) { return static_cast<float>(c.GetData().size()) / 2.0f; }},
+      {"a channel", [](const AudioClip& c) { return static_cast<float>(c.GetChannel(1).size()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.use);
+    int calls = 0;
+    auto clip = AudioClip::CreatePending("later", 2, 1000, [&calls] {
+      ++calls;
+      return std::vector<std::int16_t>{16384, -16384, 0, 8192, 1, 2, 3, 4};
+    });
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Channels(), 2);
+    EXPECT_EQ(clip->Frequency(), 1000);
+    EXPECT_EQ(calls, 0) << "made at once";
+    EXPECT_FLOAT_EQ(c.read(*clip), 4.0f);
+    EXPECT_EQ(clip->GetChannel(0), (std::vector<float>{0.5f, 0.0f, 1 / 32768.0f, 3 / 32768.0f}));
+    EXPECT_EQ(calls, 1);
+  }
+}
+
+TEST(AudioClip, APendingClipWhoseSamplesDoNotFitIsEmptyWithOneLine) {
+  LogCapture log;
+  auto clip = AudioClip::CreatePending("odd", 2, 44100, [] { return std::vector<std::int16_t>{1, 2, 3}; });
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->Samples(), 0);
+  EXPECT_EQ(log.Count("audio: clip \"odd\""), 1);
 }
 
 }  // namespace

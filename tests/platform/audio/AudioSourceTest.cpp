@@ -70,6 +70,63 @@ TEST_F(AudioSourceTest, VolumeScalesTheOutputLinearly) {
   EXPECT_EQ(source.Volume(), 1.0f);
 }
 
+// Only changed settings are handed to OpenAL: a setting that goes back to an earlier value, or that
+// a 2D source ignores until it turns 3D, must still be heard.
+TEST_F(AudioSourceTest, EverySettingReachesTheMixerAfterBackAndForthChanges) {
+  AudioSource source(tone);
+  source.SetLoop(true);
+  source.Play();
+  const double full = NextLevel();
+  ASSERT_GT(full, 0.1);
+  struct Step {
+    const char* name;
+    void (*apply)(AudioSource&, AudioMixer&);
+    double level;  // relative to full
+    int louder;    // -1 left, 0 even, 1 right
+  };
+  const Step steps[] = {
+      {"3D on the right",
+       [](AudioSource& s, AudioMixer&) {
+         s.SetSpatial(true), s.SetPosition({4, 0, 0});
+       },
+       -1, 1},
+      {"moved left",
+       [](AudioSource& s, AudioMixer&) {
+         s.SetPosition({-4, 0, 0});
+       },
+       -1, -1},
+      {"back on the right",
+       [](AudioSource& s, AudioMixer&) {
+         s.SetPosition({4, 0, 0});
+       },
+       -1, 1},
+      {"2D again", [](AudioSource& s, AudioMixer&) { s.SetSpatial(false); }, 1.0, 0},
+      {"moved left while 2D",
+       [](AudioSource& s, AudioMixer&) {
+         s.SetPosition({-4, 0, 0});
+       },
+       1.0, 0},
+      {"3D where it was moved", [](AudioSource& s, AudioMixer&) { s.SetSpatial(true); }, -1, -1},
+      {"2D at half volume", [](AudioSource& s, AudioMixer&) { s.SetSpatial(false), s.SetVolume(0.5f); }, 0.5,
+       0},
+      {"full volume", [](AudioSource& s, AudioMixer&) { s.SetVolume(1.0f); }, 1.0, 0},
+      {"the mixer at -6 dB", [](AudioSource&, AudioMixer& m) { m.SetFloat("MasterVolume", -6.0206f); }, 0.5,
+       0},
+      {"the mixer at 0 dB", [](AudioSource&, AudioMixer& m) { m.SetFloat("MasterVolume", 0.0f); }, 1.0, 0},
+  };
+  for (const Step& step : steps) {
+    step.apply(source, mixer);
+    Render(device, 0.02);  // let the gain ramp settle
+    const Stereo out = Render(device, 0.1);
+    const double left = Rms(out.left, 256), right = Rms(out.right, 256);
+    const int louder = left > 2.0 * right ? -1 : right > 2.0 * left ? 1 : 0;
+    EXPECT_EQ(louder, step.louder) << step.name << ": left " << left << ", right " << right;
+    if (step.level > 0) {
+      EXPECT_NEAR(Rms(out.Mid(), 256) / full, step.level, 0.02) << step.name;
+    }
+  }
+}
+
 TEST_F(AudioSourceTest, PauseSilencesAndKeepsThePlaceResumeContinuesFromIt) {
   AudioSource source(tone);
   source.Play();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <set>
 
 #include "AudioTestUtil.h"
@@ -78,6 +80,30 @@ TEST_F(SoundSynthTest, ClipsAreTheSameOnEveryRunAndKeptOnceMade) {
     EXPECT_EQ(SoundSynth::Make(name)->GetData(), Samples(name)) << name;
   }
   EXPECT_EQ(Synth().GetClip("CloseDoor"), Synth().GetClip("CloseDoor"));
+}
+
+// The start-up synth hands out clips at once; whether a worker has made one yet, is making it, or
+// never will (the synth is gone), its first use gives the very samples a plain Make gives.
+TEST_F(SoundSynthTest, ClipsHandedOutAtStartUpHoldTheSameSamplesHoweverFarTheWorkersGot) {
+  struct Case {
+    const char* name;
+    bool keepSynth;
+  };
+  for (const Case c : {Case{"used at once", true}, Case{"used after the synth is gone", false}}) {
+    SCOPED_TRACE(c.name);
+    std::map<std::string, std::shared_ptr<AudioClip>> handedOut;
+    auto synth = std::make_unique<SoundSynth>();
+    synth->MakeAll();
+    for (const std::string& name : SoundSynth::ClipNames()) handedOut[name] = synth->GetClip(name);
+    if (!c.keepSynth) synth.reset();
+    for (const auto& [name, clip] : handedOut) {
+      ASSERT_NE(clip, nullptr) << name;
+      EXPECT_EQ(clip->GetData(), Samples(name)) << name;
+    }
+    if (synth) {
+      EXPECT_EQ(synth->GetClip("MenuMusic"), handedOut["MenuMusic"]) << "kept once handed out";
+    }
+  }
 }
 
 TEST_F(SoundSynthTest, EveryRadioClipSoundsDifferent) {

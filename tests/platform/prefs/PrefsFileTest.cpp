@@ -1,6 +1,8 @@
-// Store files the game cannot use: each is reported once, kept under another name, and the game goes on.
+// Store files the game cannot use: each is reported once, a damaged one is kept under another name, and the
+// game goes on.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <functional>
@@ -19,7 +21,8 @@ namespace fs = std::filesystem;
 std::vector<fs::path> MovedAside(const fs::path& folder) {
   std::vector<fs::path> found;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.path().filename().string().starts_with("prefs.sqlite3.corrupt-")) found.push_back(entry.path());
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("prefs.sqlite3.corrupt-") && !name.ends_with("-wal")) found.push_back(entry.path());
   }
   return found;
 }
@@ -45,7 +48,7 @@ struct BadFile {
   std::function<void(const test::TempFolder&)> make;
 };
 
-TEST(PrefsFile, UnusableFileIsLoggedOnceMovedAsideAndReplaced) {
+TEST(PrefsFile, DamagedFileIsLoggedOnceMovedAsideAndReplaced) {
   const std::vector<BadFile> cases = {
       {"garbage bytes", [](const test::TempFolder& f) { test::WriteBytes(f.StoreFile(), Junk(8192)); }},
       {"a text file", [](const test::TempFolder& f) { test::WriteBytes(f.StoreFile(), "not a database\n"); }},
@@ -63,6 +66,38 @@ TEST(PrefsFile, UnusableFileIsLoggedOnceMovedAsideAndReplaced) {
          std::string bytes = test::ReadBytes(f.StoreFile());
          test::WriteBytes(f.StoreFile(), bytes.substr(0, bytes.size() / 2));
        }},
+  };
+  for (const BadFile& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder folder;
+    c.make(folder);
+    const std::string original = test::ReadBytes(folder.StoreFile());
+    {
+      LogCapture log;
+      auto store = PrefsStore::Open(folder.Path());
+      EXPECT_EQ(log.Count("prefs:"), 1);
+      EXPECT_EQ(log.Count("moved it aside"), 1);
+      EXPECT_FALSE(store->HasKey("key0"));
+      EXPECT_FALSE(store->LastOperationFailed());
+      EXPECT_TRUE(store->CanSave());
+      EXPECT_FALSE(store->TakeCannotSaveNotice());
+      store->SetString("after", "saved");
+    }
+    const std::vector<fs::path> moved = MovedAside(folder.Path());
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_TRUE(test::ReadBytes(moved[0]) == original) << "the bad file must be kept as it was";
+
+    LogCapture log;
+    auto reopened = PrefsStore::Open(folder.Path());
+    EXPECT_EQ(log.Count("prefs:"), 0);
+    EXPECT_EQ(reopened->GetString("after"), "saved");
+  }
+}
+
+// Sound files that are not this game's store may belong to another program or a later version of the
+// game: nothing of them is read, and nothing is written over them.
+TEST(PrefsFile, AFileThatIsNotOurStoreIsLeftAsItIs) {
+  const std::vector<BadFile> cases = {
       {"a table of our name with another layout",
        [](const test::TempFolder& f) {
          test::ExecSql(f.StoreFile(), "CREATE TABLE prefs(name TEXT); INSERT INTO prefs VALUES('x');");
@@ -85,34 +120,75 @@ TEST(PrefsFile, UnusableFileIsLoggedOnceMovedAsideAndReplaced) {
       LogCapture log;
       auto store = PrefsStore::Open(folder.Path());
       EXPECT_EQ(log.Count("prefs:"), 1);
-      EXPECT_EQ(log.Count("moved it aside"), 1);
-      EXPECT_FALSE(store->HasKey("key0"));
-      EXPECT_FALSE(store->LastOperationFailed());
-      store->SetString("after", "saved");
+      EXPECT_EQ(log.Count("not a preferences store of this game"), 1);
+      EXPECT_FALSE(store->CanSave());
+      EXPECT_TRUE(store->TakeCannotSaveNotice());
+      EXPECT_FALSE(store->TakeCannotSaveNotice()) << "the player is told once";
+      store->SetString("after", "in memory");
+      EXPECT_EQ(store->GetString("after"), "in memory");
+      EXPECT_TRUE(store->Flush());
     }
-    const std::vector<fs::path> moved = MovedAside(folder.Path());
-    ASSERT_EQ(moved.size(), 1u);
-    EXPECT_TRUE(test::ReadBytes(moved[0]) == original) << "the bad file must be kept as it was";
-
-    LogCapture log;
-    auto reopened = PrefsStore::Open(folder.Path());
-    EXPECT_EQ(log.Count("prefs:"), 0);
-    EXPECT_EQ(reopened->GetString("after"), "saved");
+    EXPECT_TRUE(MovedAside(folder.Path()).empty());
+    EXPECT_TRUE(test::ReadBytes(folder.StoreFile()) == original);
   }
 }
 
-TEST(PrefsFile, AFolderWhereTheFileShouldBeIsMovedAside) {
+TEST(PrefsFile, AFolderWhereTheFileShouldBeIsLeftAsItIs) {
   test::TempFolder folder;
   fs::create_directory(folder.StoreFile());
   test::WriteBytes(folder.StoreFile() / "inside", "kept");
   LogCapture log;
   auto store = PrefsStore::Open(folder.Path());
   EXPECT_EQ(log.Count("prefs:"), 1);
-  store->SetInt("works", 1);
-  EXPECT_TRUE(store->Flush());
+  EXPECT_FALSE(store->CanSave());
+  store->SetInt("plays on", 1);
+  EXPECT_EQ(store->GetInt("plays on"), 1);
+  EXPECT_TRUE(MovedAside(folder.Path()).empty());
+  EXPECT_EQ(test::ReadBytes(folder.StoreFile() / "inside"), "kept");
+}
+
+// A run killed with a change still in the journal, and a torn index: the copy moved aside keeps the
+// journal's change and opens in SQLite on its own, as whoever tries to recover it will open it.
+TEST(PrefsFile, AMovedAsideCopyOpensWithTheChangesOfItsJournal) {
+  test::TempFolder crashed;
+  MakeStore(crashed.Path());
+  sqlite3* writer = nullptr;
+  ASSERT_EQ(sqlite3_open(crashed.StoreFile().c_str(), &writer), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(writer,
+                         "PRAGMA wal_autocheckpoint=0;"
+                         "INSERT INTO prefs(key, kind, value) VALUES('late', 0, 'only in the journal')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  // The files as the killed run left them, with the connection still open.
+  test::TempFolder folder;
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    fs::copy_file(crashed.StoreFile().string() + suffix, folder.StoreFile().string() + suffix);
+  }
+  sqlite3_close(writer);
+  fs::resize_file(folder.StoreFile().string() + "-shm", 100);
+  std::string bytes = test::ReadBytes(folder.StoreFile());
+  const size_t page = bytes.find("key100") / 4096;
+  ASSERT_GE(page, 2u) << "the damage must miss the header and the root";
+  bytes.replace(page * 4096, 4096, Junk(4096));
+  test::WriteBytes(folder.StoreFile(), bytes);
+
+  LogCapture log;
+  PrefsStore::Open(folder.Path());
+  EXPECT_EQ(log.Count("moved it aside"), 1);
   const std::vector<fs::path> moved = MovedAside(folder.Path());
   ASSERT_EQ(moved.size(), 1u);
-  EXPECT_EQ(test::ReadBytes(moved[0] / "inside"), "kept");
+  EXPECT_TRUE(fs::exists(moved[0].string() + "-wal"));
+  EXPECT_FALSE(fs::exists(moved[0].string() + "-shm"));
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(moved[0].c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  sqlite3_stmt* query = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'late'", -1, &query, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(query), SQLITE_ROW) << sqlite3_errmsg(db);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)), "only in the journal");
+  sqlite3_finalize(query);
+  sqlite3_close(db);
 }
 
 TEST(PrefsFile, RepeatedFailuresNeverOverwriteAnEarlierCopy) {
@@ -169,6 +245,8 @@ TEST(PrefsFile, UnusableDataFolderRunsInMemory) {
   auto store = PrefsStore::Open(notAFolder);
   EXPECT_EQ(log.Count("prefs:"), 1);
   EXPECT_TRUE(store->LastOperationFailed());
+  EXPECT_FALSE(store->CanSave());
+  EXPECT_TRUE(store->TakeCannotSaveNotice());
   store->SetFloat("CameraAngle", 30.0f);
   EXPECT_EQ(store->GetFloat("CameraAngle"), 30.0f);
   EXPECT_TRUE(store->Flush());

@@ -1,7 +1,9 @@
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sqlite3.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,6 +23,32 @@ TempFolder::TempFolder() {
 TempFolder::~TempFolder() {
   std::error_code ec;
   std::filesystem::remove_all(path, ec);
+}
+
+namespace {
+// The raw system call changes only the calling thread; glibc offers no wrapper without libcap.
+bool Capabilities(__user_cap_data_struct (&data)[2], bool set) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  return syscall(set ? SYS_capset : SYS_capget, &header, data) == 0;
+}
+}  // namespace
+
+WithoutRootOverrides::WithoutRootOverrides() {
+  __user_cap_data_struct data[2]{};
+  if (!Capabilities(data, false)) return;
+  saved[0] = data[0].effective;
+  saved[1] = data[1].effective;
+  for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+    data[capability / 32].effective &= ~(1u << (capability % 32));
+  EXPECT_TRUE(Capabilities(data, true));
+}
+
+WithoutRootOverrides::~WithoutRootOverrides() {
+  __user_cap_data_struct data[2]{};
+  if (!Capabilities(data, false)) return;
+  data[0].effective = saved[0];
+  data[1].effective = saved[1];
+  Capabilities(data, true);
 }
 
 std::string ReadBytes(const std::filesystem::path& file) {

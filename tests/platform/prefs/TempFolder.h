@@ -21,6 +21,19 @@ class TempFolder {
   std::filesystem::path path;
 };
 
+/// Makes file permissions bind the calling thread (and threads it starts) even when the tests run as
+/// root, by lowering its effective capabilities to override them; restores them when destroyed.
+class WithoutRootOverrides {
+ public:
+  WithoutRootOverrides();
+  ~WithoutRootOverrides();
+  WithoutRootOverrides(const WithoutRootOverrides&) = delete;
+  WithoutRootOverrides& operator=(const WithoutRootOverrides&) = delete;
+
+ private:
+  unsigned int saved[2] = {0, 0};
+};
+
 std::string ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
 /// Runs SQL on a database file with a connection of its own; fails the test on an error.

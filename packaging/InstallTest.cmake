@@ -1,0 +1,55 @@
+# Installs the build in BUILD_DIR into PREFIX and checks the result the way a player's desktop would
+# use it: the programs, the desktop entry and real PNG icons are where they belong, the installed game
+# plays headless, and it plays from its own content (with that content broken, it must refuse to start).
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DICON_SIZES="48;64" -P InstallTest.cmake
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} RESULT_VARIABLE installed
+                OUTPUT_QUIET)
+if(NOT installed EQUAL 0)
+  message(FATAL_ERROR "cmake --install into ${PREFIX} failed")
+endif()
+
+foreach(file bin/sirenvale bin/sirenvale-save share/sirenvale/content/maps.json
+             share/applications/sirenvale.desktop)
+  if(NOT EXISTS ${PREFIX}/${file})
+    message(FATAL_ERROR "${file} is not installed")
+  endif()
+endforeach()
+file(STRINGS ${PREFIX}/share/applications/sirenvale.desktop entry)
+foreach(line "Exec=sirenvale" "Icon=sirenvale" "Type=Application")
+  if(NOT "${line}" IN_LIST entry)
+    message(FATAL_ERROR "the desktop entry has no line ${line}")
+  endif()
+endforeach()
+foreach(size IN LISTS ICON_SIZES)
+  set(icon ${PREFIX}/share/icons/hicolor/${size}x${size}/apps/sirenvale.png)
+  if(NOT EXISTS ${icon})
+    message(FATAL_ERROR "no ${size}x${size} icon")
+  endif()
+  # The PNG signature, then the IHDR chunk's width and height as 32-bit big-endian numbers.
+  file(READ ${icon} head LIMIT 24 HEX)
+  string(SUBSTRING "${head}" 0 16 signature)
+  string(SUBSTRING "${head}" 32 16 dimensions)
+  math(EXPR hex_size "${size}" OUTPUT_FORMAT HEXADECIMAL)
+  string(REPLACE "0x" "" hex_size "${hex_size}")
+  string(LENGTH "${hex_size}" digits)
+  math(EXPR pad "8 - ${digits}")
+  string(REPEAT "0" ${pad} zeros)
+  if(NOT signature STREQUAL "89504e470d0a1a0a" OR NOT dimensions STREQUAL "${zeros}${hex_size}${zeros}${hex_size}")
+    message(FATAL_ERROR "${icon} is not a ${size}x${size} PNG (${head})")
+  endif()
+endforeach()
+
+set(run ${PREFIX}/bin/sirenvale --headless --frames 5 --autostart --data-dir ${PREFIX}/data)
+execute_process(COMMAND ${run} RESULT_VARIABLE played OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT played EQUAL 0 OR NOT out MATCHES "5 frames")
+  message(FATAL_ERROR "the installed game did not play: ${played}\n${out}\n${err}")
+endif()
+
+file(WRITE ${PREFIX}/share/sirenvale/content/maps.json "not the maps")
+execute_process(COMMAND ${run} RESULT_VARIABLE broken OUTPUT_QUIET ERROR_QUIET)
+if(broken EQUAL 0)
+  message(FATAL_ERROR "the installed game started on broken installed content: it reads some other content")
+endif()
+file(REMOVE_RECURSE ${PREFIX})
