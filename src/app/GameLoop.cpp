@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/FrameLimiter.h"
 #include "game/ButtonHandler.h"
 #include "game/GameManager.h"
 #include "platform/core/Log.h"
@@ -41,6 +42,8 @@ class Autostart {
   bool pending;
 };
 
+constexpr double kTargetFramesPerSecond = 60.0;
+
 bool QuitRequested() { return GameManager::Instance && GameManager::Instance->QuitRequested(); }
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -73,6 +76,9 @@ int RunWindowed(Scene& scene, RenderDevice& device, const AppOptions& options) {
   auto focus = device.OnFocusChanged.Add([&scene](bool hasFocus) { scene.SendApplicationFocus(hasFocus); });
   auto* sdlInput = dynamic_cast<SdlInput*>(&Input::Current());
   auto last = std::chrono::steady_clock::now();
+  // The game asks for 60 frames a second; a display with vsync paces the loop itself.
+  FrameLimiter limiter(kTargetFramesPerSecond);
+  if (!device.IsVsyncActive()) Log::Info("app: no vsync; the loop holds itself to 60 frames a second");
   int frames = 0;
   while (!device.IsCloseRequested() && !QuitRequested()) {
     const auto now = std::chrono::steady_clock::now();
@@ -87,6 +93,7 @@ int RunWindowed(Scene& scene, RenderDevice& device, const AppOptions& options) {
     if (!device.ProcessWindowEvents()) break;
     if (Input::Current().GetKeyDown(KeyCode::F11)) device.ToggleFullscreen();
     if (options.frames > 0 && frames >= options.frames) break;
+    if (!device.IsVsyncActive()) limiter.EndFrame();
   }
   device.OnFocusChanged.Remove(focus);
   if (!options.screenshot.empty() && !device.Screenshot(options.screenshot.string())) {
