@@ -12,6 +12,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleDamage.h"
 #include "platform/vehicle/VehicleTireEffects.h"
+#include "vehicles/CrashResponse.h"
 #include "vehicles/SirenHandler.h"
 #include "vehicles/TrailerController.h"
 #include "vehicles/VehicleHandler.h"
@@ -91,6 +92,7 @@ VehicleData BuildPlayerVehicle(Scene& scene, const VehicleRosterEntry& entry, So
                          SirenSource(scene, *root, entry.HasWail, "SirenWail", synth),
                          SirenSource(scene, *root, entry.HasYelp, "SirenYelp", synth));
   root->AddComponent<WaterCollisionHandler>();
+  root->AddComponent<CrashResponse>();
   auto* siren = root->AddComponent<SirenHandler>();
 
   const float halfWidth = entry.BodySize.x * 0.5f;

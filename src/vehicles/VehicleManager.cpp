@@ -150,7 +150,9 @@ void VehicleManager::Update() {
       TyresGripped.Invoke();
     }
     if (FramesSinceLastFlush % 2 == 0 && GameState::For(GetScene()).IsInVehicleMode) {
-      UpdateSpeedLabel(FormatFixed(s, 0));
+      // Backing up reads "R" before the speed, so the player knows which way the pedal now pushes.
+      const bool reversing = speed <= -0.5f;
+      UpdateSpeedLabel((reversing ? std::string("R ") : std::string()) + FormatFixed(s, 0));
       UpdateSpeedBar(s, handler->GetMaxSpeed());
     }
     if (FramesSinceLastFlush >= 10) Flush(dt);
