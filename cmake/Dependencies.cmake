@@ -31,3 +31,8 @@ endif()
 if(SV_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# DetourCrowd (pedestrian crowds) comes in the same package, as its own library.
+find_library(DETOUR_CROWD_LIB DetourCrowd REQUIRED)
+add_library(recast::crowd INTERFACE IMPORTED)
+target_link_libraries(recast::crowd INTERFACE ${DETOUR_CROWD_LIB} recast::recast)

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "audio/SoundManager.h"
+#include "fire/FireMissionManager.h"
+#include "fire/HoseControls.h"
 #include "game/GameManager.h"
 #include "game/SensitivityBarHandler.h"
 #include "input/AccelerometerManager.h"
@@ -214,11 +216,17 @@ constexpr Row Rows[] = {
     {"EnterVehicle", BT::EnterVehicle,
      [](ButtonHandler&) { Game([](GameManager& g) { g.SetVehicleMode(true); }); }},
     {"ToggleSiren", BT::ToggleSiren, ToggleSiren},
-    // FireMissionManager's hose switch joins here once fire jobs exist.
-    {"ToggleHose", BT::ToggleHose, NoAction},
-    // MissionController::AcceptMission / OnMissionDecline join these once missions exist.
-    {"AcceptMission", BT::AcceptMission, NoAction},
-    {"DeclineMission", BT::DeclineMission, NoAction},
+    {"ToggleHose", BT::ToggleHose, [](ButtonHandler&) { HoseControls::ToggleHose(); }},
+    // MissionController::AcceptMission / OnMissionDecline join these once missions exist; a fire call
+    // on screen is answered first.
+    {"AcceptMission", BT::AcceptMission,
+     [](ButtonHandler&) {
+       if (FireMissionManager::Instance) FireMissionManager::Instance->AcceptMission();
+     }},
+    {"DeclineMission", BT::DeclineMission,
+     [](ButtonHandler&) {
+       if (FireMissionManager::Instance) FireMissionManager::Instance->DeclineMission();
+     }},
     {"SelectToolNone", BT::SelectToolNone, [](ButtonHandler&) { SelectTool(FPSToolType::NONE); }},
     {"SelectToolSyringe", BT::SelectToolSyringe, [](ButtonHandler&) { SelectTool(FPSToolType::SYRINGE); }},
     {"SelectToolDefibrillator", BT::SelectToolDefibrillator,

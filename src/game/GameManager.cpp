@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/SoundManager.h"
+#include "fire/FireMissionManager.h"
 #include "input/AccelerometerManager.h"
 #include "input/InputManager.h"
 #include "input/TouchJoystick.h"
@@ -349,6 +350,7 @@ void GameManager::CleanupLevel() {
   // TrafficLaneManagerRuntime::ClearMonitoredTransforms() joins here once the traffic runtime exists.
   // NewAmbulanceMissionManager::Lose and MissionController::FinishMission(false) join here once
   // missions exist.
+  if (FireMissionManager::Instance) FireMissionManager::Instance->CleanupLevel();
   ReleaseTouchControls();
   // QTEManager::FailQTE() joins here once the medical mini-games exist.
 }

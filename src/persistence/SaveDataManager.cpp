@@ -51,6 +51,16 @@ void SaveDataManager::SetLastSelectedVehicleID(int32_t vehicleId) {
   MarkChanged(SaveDataTypes::SavedData_Analytics);
 }
 
+void SaveDataManager::SetTotalJobsCompleted(int32_t count) {
+  PlayerAnalytics.TotalJobsCompleted = count;
+  MarkChanged(SaveDataTypes::SavedData_Analytics);
+}
+
+void SaveDataManager::SetTotalJobsFailed(int32_t count) {
+  PlayerAnalytics.TotalJobsFailed = count;
+  MarkChanged(SaveDataTypes::SavedData_Analytics);
+}
+
 bool SaveDataManager::HasUnsavedChanges(SaveDataTypes type) const {
   if (type == SaveDataTypes::SavedData_Settings) return settingsChanged;
   if (type == SaveDataTypes::SavedData_Analytics) return analyticsChanged;

@@ -46,6 +46,9 @@ class SaveDataManager : public Behaviour {
   void SetHeartrateSoundEnabled(bool enabled);
   void SetHasSelectedControls(bool selected);
   void SetLastSelectedVehicleID(int32_t vehicleId);
+  /// The jobs completed and failed, all kinds together.
+  void SetTotalJobsCompleted(int32_t count);
+  void SetTotalJobsFailed(int32_t count);
   /// Saves every changed record now, settings first. Also runs when the manager goes away.
   void SaveChanged();
   /// A setter changed `type` and it is not saved yet.

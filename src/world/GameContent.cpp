@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "fire/FireEffectsFile.h"
 #include "input/ButtonMapFile.h"
 #include "maps/MapPlacesFile.h"
 #include "maps/RoadGraphFile.h"
@@ -94,6 +95,7 @@ std::optional<GameContent> GameContent::Load(const std::filesystem::path& conten
     error = "content: " + error;
     return std::nullopt;
   }
+  content.Fire = LoadFireEffectsFile(contentDir / "fire" / "effects.json").Effects;
   return content;
 }
 

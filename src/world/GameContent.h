@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fire/FireEffects.h"
 #include "input/ButtonMapping.h"
 #include "vehicles/VehicleRoster.h"
 #include "maps/CityLayoutFile.h"
@@ -26,6 +27,8 @@ struct GameContent {
   /// The streets and the named places of each map, in the maps' order.
   std::vector<RoadGraph> Roads;
   std::vector<MapPlaces> Places;
+  /// How fires and hose water look; the built-in looks when "fire/effects.json" is broken (logged).
+  FireEffects Fire = FireEffects::Defaults();
 
   /// Reads every file below `contentDir`. The first fault gives no content and sets `error`
   /// ("content: <file>: <place>: <what>").

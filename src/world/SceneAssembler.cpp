@@ -31,6 +31,7 @@
 #include "vehicles/VehicleManager.h"
 #include "vehicles/WaterDetectionHandler.h"
 #include "world/CityBuilder.h"
+#include "world/FireWiring.h"
 #include "world/InterfaceBinder.h"
 #include "world/VehicleModel.h"
 
@@ -207,6 +208,8 @@ void AssembleManagers(Scene& scene, GameContent& content, const InterfaceBinder&
   world.Managers->AddComponent<AccelerometerManager>();
   WireDriving(scene, *world.Managers, content.Roster, services, *world.MainCamera->GetComponent<Camera>(), b,
               world);
+  WireFireJobs(scene, *world.Managers, content, b, maps, services, *world.Vehicles,
+               *world.MainCamera->GetComponent<Camera>());
   world.Sound->GetGameObject().SetActive(true);
   world.Managers->SetActive(true);
 }

@@ -184,7 +184,7 @@ TEST(InputManagerHelpText, NamesTheKeyTheTableBindsForEveryAction) {
   }
   const char* actions[] = {"btn_top",     "btn_right",     "btn_left",       "btn_select",
                            "left_bumper", "reset_vehicle", "vehicle_select", "doors",
-                           "tools",       "use_tool",      "interact",       "tool_1"};
+                           "tools",       "use_tool",      "interact",       "tool_1",    "btn_bottom"};
   for (const char* action : actions) {
     const ButtonMapping* mapping = nullptr;
     for (const ButtonMapping& m : testing::ShippedButtonMap())

@@ -69,7 +69,7 @@ const std::vector<Badge>& WalkingBadges() {
   static const std::vector<Badge> badges = {
       {kWalk + "EnterVehicleButton/Key", "C", "Y"},
       {kWalk + "WalkActionsRight/ToolsButton/Key", "T", "LS"},
-      {kWalk + "WalkActionsRight/UseToolButton/Key", "E", "RB"},
+      {kWalk + "WalkActionsRight/UseToolButton/Key", "G", "RB"},
       {kWalk + "WalkActionsRight/InteractButton/Key", "F", "LB"},
   };
   return badges;
@@ -133,7 +133,7 @@ std::vector<Action> Actions() {
        [] { return [] { return !GameManager::Instance->IsInVehicleMode(); }; }},
       {"tools", KeyCode::T, PadButton::LeftStick, false,
        [] { return [] { return GameManager::Instance->Hands.ToolsPanel->ActiveSelf(); }; }},
-      {"use", KeyCode::E, PadButton::RightShoulder, false,
+      {"use", KeyCode::G, PadButton::RightShoulder, false,
        [toolUses] {
          GameManager::Instance->OnToolUsed.Add([toolUses] { ++*toolUses; });
          return [toolUses] { return *toolUses == 1; };

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/SynthFire.h"
 #include "platform/audio/SynthSounds.h"
 #include "platform/audio/SynthTools.h"
 #include "platform/core/Log.h"
@@ -66,6 +67,8 @@ const std::vector<Recipe>& Recipes() {
       {"HeartMonitorBeep", false, [](std::uint64_t) { return synth::HeartMonitorBeep(); }},
       {"HeartMonitorEmergency", true, [](std::uint64_t) { return synth::HeartMonitorEmergency(); }},
       {"HeartMonitorFlatline", true, [](std::uint64_t) { return synth::HeartMonitorFlatline(); }},
+      {"FireBurningLoop", true, synth::FireBurningLoop},
+      {"HoseWaterLoop", true, synth::HoseWaterLoop},
   };
   return recipes;
 }

@@ -6,8 +6,8 @@
 // Names: the sound table's entries ("WaterSplash", "SirenStinger", "SirenWail", "SirenYelp",
 // "NotificationBeep", "MenuMusic", "EnterVehicle", "ExitVehicle", "Radio_AcceptJob1" …
 // "Radio_Random2", "Bandage", "Defibrillator", "Syringe", "AudioFeedback", "CloseDoor"), then
-// "EngineLoop", "WindLoop", "TyreSkidLoop", "HeartMonitorBeep", "HeartMonitorEmergency" and
-// "HeartMonitorFlatline".
+// "EngineLoop", "WindLoop", "TyreSkidLoop", "HeartMonitorBeep", "HeartMonitorEmergency",
+// "HeartMonitorFlatline", "FireBurningLoop" and "HoseWaterLoop".
 
 #include <map>
 #include <memory>
