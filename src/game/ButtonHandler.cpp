@@ -10,6 +10,8 @@
 #include "game/SensitivityBarHandler.h"
 #include "input/AccelerometerManager.h"
 #include "input/InputManager.h"
+#include "medical/HeartRateMonitor.h"
+#include "missions/MissionController.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
@@ -48,6 +50,10 @@ template <class F>
 void Vehicles(F action) {
   if (VehicleManager* vehicles = VehicleManager::Instance) action(*vehicles);
 }
+template <class F>
+void Jobs(F action) {
+  if (MissionController* jobs = MissionController::Instance) action(*jobs);
+}
 
 // ---- the actions, in the order of the table ----------------------------------------------------
 
@@ -73,7 +79,7 @@ void StartGameMap(int map) {
   game->SetMap(map);
   Vehicles([](VehicleManager& v) { v.LoadSavedVehicleSelection(); });
   game->EnterGame();
-  // MissionController::StartMissionController() joins here once missions exist.
+  Jobs([](MissionController& jobs) { jobs.StartMissionController(); });
 }
 
 void ChangeControls(ButtonHandler&) {
@@ -109,8 +115,10 @@ void SelectVehicle(int vehicleId) {
 }
 
 void ShowBikeSelect(ButtonHandler&) {
-  // MissionController::InMission joins here once missions exist: during a job the dialog "Finish the
-  // job!" / "Finish your active mission to switch ambulances!" comes instead of the selection.
+  if (MissionController::Instance && MissionController::Instance->InMission()) {
+    Popup("Finish the job!", "Finish your active mission to switch ambulances!");
+    return;
+  }
   SetScreen(ScreenType::BikeSelect, false);
   Pause(true);
 }
@@ -133,7 +141,7 @@ void ToggleDoors(ButtonHandler&) {
 void ToggleMuteHeartrateMonitor(ButtonHandler&) {
   if (SaveDataManager* save = SaveDataManager::Instance)
     save->SetHeartrateSoundEnabled(!save->PlayerSettings.HeartrateSoundEnabled);
-  // HeartrateMonitor::RefreshSoundAndIcon() joins here once the heart-rate monitor exists.
+  if (HeartRateMonitor::instance) HeartRateMonitor::instance->UpdateSoundState();
 }
 
 void NoAction(ButtonHandler&) {}
@@ -217,15 +225,20 @@ constexpr Row Rows[] = {
      [](ButtonHandler&) { Game([](GameManager& g) { g.SetVehicleMode(true); }); }},
     {"ToggleSiren", BT::ToggleSiren, ToggleSiren},
     {"ToggleHose", BT::ToggleHose, [](ButtonHandler&) { HoseControls::ToggleHose(); }},
-    // MissionController::AcceptMission / OnMissionDecline join these once missions exist; a fire call
-    // on screen is answered first.
+    // A fire call on screen is answered first, then the ambulance's.
     {"AcceptMission", BT::AcceptMission,
      [](ButtonHandler&) {
-       if (FireMissionManager::Instance) FireMissionManager::Instance->AcceptMission();
+       if (FireMissionManager::Instance && FireMissionManager::Instance->IsMissionPrompted)
+         FireMissionManager::Instance->AcceptMission();
+       else
+         Jobs([](MissionController& jobs) { jobs.AcceptMission(); });
      }},
     {"DeclineMission", BT::DeclineMission,
      [](ButtonHandler&) {
-       if (FireMissionManager::Instance) FireMissionManager::Instance->DeclineMission();
+       if (FireMissionManager::Instance && FireMissionManager::Instance->IsMissionPrompted)
+         FireMissionManager::Instance->DeclineMission();
+       else
+         Jobs([](MissionController& jobs) { jobs.OnMissionDecline(); });
      }},
     {"SelectToolNone", BT::SelectToolNone, [](ButtonHandler&) { SelectTool(FPSToolType::NONE); }},
     {"SelectToolSyringe", BT::SelectToolSyringe, [](ButtonHandler&) { SelectTool(FPSToolType::SYRINGE); }},
@@ -253,8 +266,8 @@ constexpr Row Rows[] = {
     {"UseInteract", BT::UseInteract, [](ButtonHandler&) { Game([](GameManager& g) { g.UseInteract(); }); }},
     {"SelectToolOxygen", BT::SelectToolOxygen, [](ButtonHandler&) { SelectTool(FPSToolType::OXYGEN); }},
     {"ToggleMuteHeartrateMonitor", BT::ToggleMuteHeartrateMonitor, ToggleMuteHeartrateMonitor},
-    // MissionController::SwapMission joins here once missions exist.
-    {"DebugSwapMission", BT::DebugSwapMission, NoAction},
+    {"DebugSwapMission", BT::DebugSwapMission,
+     [](ButtonHandler&) { Jobs([](MissionController& jobs) { jobs.SwapMission(); }); }},
 };
 
 const Row* FindRow(BT type) {

@@ -7,6 +7,8 @@
 #include "input/AccelerometerManager.h"
 #include "input/InputManager.h"
 #include "input/TouchJoystick.h"
+#include "missions/MissionController.h"
+#include "missions/NewAmbulanceMissionManager.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Log.h"
@@ -33,6 +35,10 @@ void SetScreen(ScreenType screen, bool closeOthers) {
 }
 void HideScreen(ScreenType screen) {
   if (ScreenManager::Instance) ScreenManager::Instance->HideScreen(screen);
+}
+/// The ambulance jobs' driver, reached through the mission controller that owns the call cycle.
+NewAmbulanceMissionManager* JobDriver() {
+  return MissionController::Instance ? MissionController::Instance->ambulanceMissionManager.Get() : nullptr;
 }
 bool IsTopmost(ScreenType screen) {
   return ScreenManager::Instance && ScreenManager::Instance->IsScreenTopmost(screen);
@@ -116,7 +122,20 @@ void GameManager::ListenToSubsystems() {
     subscriptions.Add(*v, v->VehicleUnlocked, this, &GameManager::OnVehicleUnlocked);
     subscriptions.Add(*v, v->TrailerTorn, this, &GameManager::OnTrailerTorn);
     subscriptions.Add(*v, v->PedestrianHit, this, &GameManager::HandleTuchingPeople);
+    subscriptions.Add(*v, v->CrashedWithPatient, this, &GameManager::OnCrashedWithPatient);
   }
+  if (MissionController* jobs = MissionController::Instance)
+    subscriptions.Add(*jobs, jobs->MissionAccepted, this, &GameManager::OnMissionAccepted);
+}
+
+// An accepted call puts the player back behind the wheel.
+void GameManager::OnMissionAccepted() {
+  if (!IsInVehicleMode()) SetVehicleMode(true);
+}
+
+// A crash with a patient aboard costs the patient time.
+void GameManager::OnCrashedWithPatient() {
+  if (MissionController* jobs = MissionController::Instance) jobs->Damage();
 }
 
 // Every toast and every dialog announces itself with the same short beep.
@@ -129,7 +148,10 @@ void GameManager::PlayNotificationBeep() {
 void GameManager::RespawnVehicle() {
   CleanupLevel();
   EnterGame();
-  // MissionController::SwapMission and StartMissionController join here once missions exist.
+  if (MissionController* jobs = MissionController::Instance) {
+    jobs->SwapMission();
+    jobs->StartMissionController();
+  }
 }
 
 // A newly usable vehicle makes the selection button flash until the selection screen opens.
@@ -283,6 +305,7 @@ void GameManager::SetMap(int MapID) {
   state.ActiveMapID = MapID;
   for (const Ref<GameObject>& map : MapObjects) SetActive(map, false);
   SetActive(MapObjects[static_cast<size_t>(MapID)], true);
+  if (NewAmbulanceMissionManager* jobs = JobDriver()) jobs->SetActiveMap(MapID);
   // TrafficLaneManagerRuntime::SetActiveMap(MapID) joins here once the traffic runtime exists.
 }
 
@@ -348,8 +371,9 @@ void GameManager::CleanupLevel() {
   SetCameraMode(CameraMode::Menu);
   if (VehicleManager* vehicles = VehicleManager::Instance) vehicles->CleanupLevelVehicles();
   // TrafficLaneManagerRuntime::ClearMonitoredTransforms() joins here once the traffic runtime exists.
-  // NewAmbulanceMissionManager::Lose and MissionController::FinishMission(false) join here once
-  // missions exist.
+  // The running job ends without counting as lost.
+  if (NewAmbulanceMissionManager* jobs = JobDriver()) jobs->Lose();
+  if (MissionController* calls = MissionController::Instance) calls->FinishMission(false);
   if (FireMissionManager::Instance) FireMissionManager::Instance->CleanupLevel();
   ReleaseTouchControls();
   // QTEManager::FailQTE() joins here once the medical mini-games exist.
@@ -379,8 +403,10 @@ void GameManager::SetVehicleMode(bool WantVehicleMode) {
   VehicleManager* vehicles = VehicleManager::Instance;
   if (vehicles) vehicles->ApplyVehicleMode(WantVehicleMode);
   // The traffic's monitoring of the player's camera (TrafficLaneManagerRuntime::Add/
-  // RemoveMonitoredTransform) and the job's return-to-vehicle hint
-  // (NewAmbulanceMissionManager::ChangeReturnToVehicleUI) join here once they exist.
+  // RemoveMonitoredTransform) joins here once it exists.
+  if (!WantVehicleMode)
+    if (NewAmbulanceMissionManager* jobs = MissionComponent::ActiveMissionManager())
+      jobs->ChangeReturnToVehicleUI(true);
   if (vehicles && WantVehicleMode) {
     vehicles->CancelBrakeCar();
     const GameObject* container = vehicles->GetActiveVehicle().Container.Get();
@@ -398,6 +424,16 @@ void GameManager::SetVehicleMode(bool WantVehicleMode) {
   }
 }
 
+void GameManager::UseTool() {
+  OnToolUsed.Invoke();
+  if (NewAmbulanceMissionManager* jobs = JobDriver()) jobs->OnToolUsed.Invoke();
+}
+
+void GameManager::UseInteract() {
+  OnInteractUsed.Invoke();
+  if (NewAmbulanceMissionManager* jobs = JobDriver()) jobs->OnInteractUsed.Invoke();
+}
+
 void GameManager::CarDestroyed() {
   if (!IsInVehicleMode()) SetVehicleMode(true);
   if (VehicleManager* vehicles = VehicleManager::Instance) vehicles->FlipVehicle();
@@ -409,8 +445,8 @@ void GameManager::HandleTuchingPeople() {
   Ref<GameManager> self(this);
   MessagePopupManager::Instance->ShowMessage(
       "Mission Failed", "The ambulance is supposed to protect civilians. Do not drive recklessly.", [self] {
-        // MissionController::LoseWithWarningAndAction("Avoid collisions with civilians.", no action) joins
-        // here once missions exist.
+        if (MissionController* jobs = MissionController::Instance)
+          jobs->LoseWithWarningAndAction("Avoid collisions with civilians.", nullptr);
         if (GameManager* manager = self.Get()) manager->peopleHitTriggered = false;
       });
 }
@@ -473,7 +509,7 @@ void GameManager::SetIngameRepairTrailerButtonFlashState(bool IsFlashing) {
 // ---- the rest --------------------------------------------------------------------------------
 
 void GameManager::SetMissionDebugMode(bool debugMode) {
-  // MissionController::ForceSetDebugMissionWaitTime(debugMode) joins here once missions exist.
+  if (MissionController* jobs = MissionController::Instance) jobs->ForceSetDebugMissionWaitTime(debugMode);
   SetActive(Hud.swapMissionDebugButton, debugMode);
 }
 

@@ -114,8 +114,9 @@ class GameManager : public Behaviour {
   void CarDestroyed();
 
   void SelectToolByType(FPSToolType toolType);
-  void UseTool() { OnToolUsed.Invoke(); }
-  void UseInteract() { OnInteractUsed.Invoke(); }
+  /// Raise OnToolUsed / OnInteractUsed, and the same on the job driver, whose steps listen there.
+  void UseTool();
+  void UseInteract();
 
   /// Shows the joystick or the tilt controls (unless a controller plays) and hides the control
   /// question. Does not save. Tilt on a machine without a tilt sensor becomes the joystick (one log
@@ -181,6 +182,8 @@ class GameManager : public Behaviour {
   void OnControllerActiveChanged(bool isActive);
   /// Pauses play while a dialog is open over the in-game HUD and resumes it when the dialog closes.
   void PauseUnderDialog();
+  void OnMissionAccepted();
+  void OnCrashedWithPatient();
 
   bool isMuted = false;
   bool isBackscreenOpen = false;

@@ -51,6 +51,20 @@ void SaveDataManager::SetLastSelectedVehicleID(int32_t vehicleId) {
   MarkChanged(SaveDataTypes::SavedData_Analytics);
 }
 
+void SaveDataManager::RecordJobCompleted() {
+  PlayerAnalytics.PreviousMissionCompleted = true;
+  PlayerAnalytics.TotalJobsCompleted += 1;
+  PlayerAnalytics.MissionsCompletedInRow += 1;
+  MarkChanged(SaveDataTypes::SavedData_Analytics);
+}
+
+void SaveDataManager::RecordJobFailed() {
+  PlayerAnalytics.PreviousMissionCompleted = false;
+  PlayerAnalytics.MissionsCompletedInRow = 0;
+  PlayerAnalytics.TotalJobsFailed += 1;
+  MarkChanged(SaveDataTypes::SavedData_Analytics);
+}
+
 void SaveDataManager::SetTotalJobsCompleted(int32_t count) {
   PlayerAnalytics.TotalJobsCompleted = count;
   MarkChanged(SaveDataTypes::SavedData_Analytics);

@@ -46,6 +46,10 @@ class SaveDataManager : public Behaviour {
   void SetHeartrateSoundEnabled(bool enabled);
   void SetHasSelectedControls(bool selected);
   void SetLastSelectedVehicleID(int32_t vehicleId);
+  /// An ambulance job was won: one more completed, one more in the streak, the last one a success.
+  void RecordJobCompleted();
+  /// An ambulance job was lost: one more failed, the streak over, the last one a failure.
+  void RecordJobFailed();
   /// The jobs completed and failed, all kinds together.
   void SetTotalJobsCompleted(int32_t count);
   void SetTotalJobsFailed(int32_t count);

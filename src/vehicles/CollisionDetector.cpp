@@ -24,7 +24,7 @@ void CollisionDetector::OnCollisionEnter(const Collision& collision) {
     return;
   }
   if (!IsCrashTag(*other) || !GameState::For(GetScene()).PersonIsInAmbulance) return;
-  // MissionController::Damage answers this once the missions exist.
+  // The game flow answers with MissionController::Damage.
   if (manager) manager->CrashedWithPatient.Invoke();
   LastCrashedObject = other;
   openContactsWithLast = 1;

@@ -71,7 +71,8 @@ float VehicleManager::GetSpeed() const {
   return handler ? handler->GetSpeed() * MphPerMetresPerSecond : 0.0f;
 }
 
-// MissionController::TotalJobsCompleted takes over this count once the missions exist.
+// The mission controller keeps this count in step with its own: read at each level start, one more
+// for every job won.
 int VehicleManager::TotalJobsCompleted() const { return totalJobsCompleted; }
 
 void VehicleManager::SetTotalJobsCompleted(int value) { totalJobsCompleted = value; }

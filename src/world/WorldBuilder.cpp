@@ -8,6 +8,7 @@
 #include "screens/IngameMessageManager.h"
 #include "world/GameContent.h"
 #include "world/InterfaceBinder.h"
+#include "world/JobsAssembler.h"
 #include "world/SceneAssembler.h"
 
 #ifndef SV_CONTENT_DIR
@@ -34,6 +35,7 @@ std::optional<GameWorld> BuildGame(Scene& scene, const std::filesystem::path& co
   world.Root = binder.Root();
   world.Events = binder.Events();
   AssembleManagers(scene, *content, binder, maps, services, world);
+  AssembleJobs(scene, contentDir, content->World, binder, maps, services, world)->SetActive(true);
   binder.RootObject()->SetActive(true);
 
   // A system message on a desktop appears where the game's own toasts do, over any screen.

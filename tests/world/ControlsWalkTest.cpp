@@ -321,7 +321,7 @@ TEST_F(ControlsWalkTest, TheHudButtonsCarryTheirActions) {
       {"Ingame/SafeArea/DrivingControls/TouchActions/ActionsLeft/SirenButton", BT::ToggleSiren},
       {"Ingame/SafeArea/DrivingControls/TouchActions/ActionsRight/DoorsButton", BT::ToggleDoors},
       {"Ingame/SafeArea/WalkingControls/EnterVehicleButton", BT::EnterVehicle},
-      {"Ingame/SafeArea/WalkingControls/WalkActionsRight/ToolsButton", BT::OpenTools},
+      {"Ingame/SafeArea/WalkingControls/Tools/ToolsButton", BT::OpenTools},
       {"Ingame/SafeArea/ToolsPanel/Oxygen", BT::SelectToolOxygen},
   };
   for (const Case& c : cases) {

@@ -28,6 +28,11 @@ class FirstMinutes : public NewPlayerGame {
     Frames(120);
     ASSERT_LT(t.Up().y, 0.0f) << "the vehicle did not roll over";
   }
+  /// The vehicle choice while a job runs: a dialog says to finish the job, over the city.
+  void ExpectTheJobFirst(const char* after) {
+    EXPECT_TRUE(DialogOpen()) << "after " << after << " no dialog";
+    ExpectTopmost(ScreenType::Ingame, after);
+  }
   void ExpectTopmost(ScreenType type, const char* after) {
     EXPECT_TRUE(Topmost(type)) << "after " << after << " the front screen is "
                                << ScreenManager::ScreenTypeName(ScreenManager::Instance->GetTopmostScreen());
@@ -67,9 +72,8 @@ TEST_F(FirstMinutes, KeyboardOnly) {
   Tap(KeyCode::UpArrow);
   Tap(KeyCode::Return);  // Resume
   WaitForTheCity();
-  Tap(KeyCode::Tab);
-  ExpectTopmost(ScreenType::BikeSelect, "Tab");
-  Tap(KeyCode::UpArrow);  // before the first vehicle comes Back
+  Tap(KeyCode::Tab);  // the first job runs from the start: the vehicles wait until it is done
+  ExpectTheJobFirst("Tab");
   Tap(KeyCode::Return);
   WaitForTheCity();
   Tap(KeyCode::Escape);
@@ -118,8 +122,8 @@ TEST_F(FirstMinutes, MouseOnly) {
   Click("ControlSelectAdvanced/JoystickButton");
   WaitForTheCity();
   Click("Ingame/SafeArea/BikeSelectButton");
-  ExpectTopmost(ScreenType::BikeSelect, "the vehicle button");
-  Click("BikeSelect/BackButton");
+  ExpectTheJobFirst("the vehicle button");
+  Click("Dialog/OkButton");
   WaitForTheCity();
   Click("Ingame/SafeArea/HandedModeButton");
   EXPECT_FALSE(Game().IsRightHandedMode());
@@ -165,8 +169,7 @@ TEST_F(FirstMinutes, PadOnly) {
   TapPad(PadButton::A);
   WaitForTheCity();
   TapPad(PadButton::Start);
-  ExpectTopmost(ScreenType::BikeSelect, "Start");
-  TapPad(PadButton::DpadUp);
+  ExpectTheJobFirst("Start");
   TapPad(PadButton::A);
   WaitForTheCity();
   TapPad(PadButton::Back);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "NewPlayerGame.h"
+#include "missions/MissionController.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
 #include "player/CameraManager.h"
@@ -42,6 +43,9 @@ class HudControls : public NewPlayerGame {
   }
 };
 
+/// The interact button shows only by something to interact with, as a door to break is.
+void OfferInteract() { MissionController::Instance->InteractButton->SetActive(true); }
+
 VehicleData& Active() { return VehicleManager::Instance->GetActiveVehicle(); }
 
 struct Badge {
@@ -68,9 +72,9 @@ const std::vector<Badge>& DrivingBadges() {
 const std::vector<Badge>& WalkingBadges() {
   static const std::vector<Badge> badges = {
       {kWalk + "EnterVehicleButton/Key", "C", "Y"},
-      {kWalk + "WalkActionsRight/ToolsButton/Key", "T", "LS"},
+      {kWalk + "Tools/ToolsButton/Key", "T", "LS"},
       {kWalk + "WalkActionsRight/UseToolButton/Key", "G", "RB"},
-      {kWalk + "WalkActionsRight/InteractButton/Key", "F", "LB"},
+      {kWalk + "Interact/InteractButton/Key", "F", "LB"},
   };
   return badges;
 }
@@ -86,6 +90,7 @@ TEST_F(HudControls, TheKeysShownAreThoseOfTheDeviceInUse) {
   EXPECT_FALSE(Showing(kHud + "HandedModeButton")) << "no hand layout to choose on a keyboard";
   Tap(KeyCode::C);
   ASSERT_FALSE(Game().IsInVehicleMode());
+  OfferInteract();
   for (const Badge& b : WalkingBadges()) EXPECT_EQ(Printed(b.path), b.keyboard) << b.path;
   Tap(KeyCode::C);
 
@@ -140,6 +145,7 @@ std::vector<Action> Actions() {
        }},
       {"interact", KeyCode::F, PadButton::LeftShoulder, false,
        [interacts] {
+         OfferInteract();
          GameManager::Instance->OnInteractUsed.Add([interacts] { ++*interacts; });
          return [interacts] { return *interacts == 1; };
        }},
@@ -153,6 +159,7 @@ class HudShortcuts : public HudControls, public ::testing::WithParamInterface<bo
 TEST_P(HudShortcuts, EveryActionOfTheHudHasAKeyAndAPadButton) {
   const bool pad = GetParam();
   EnterWithTheMouse();
+  MissionController::Instance->Lose(false);  // no job running: the vehicles may be chosen
   if (pad)
     TakeThePad();
   else

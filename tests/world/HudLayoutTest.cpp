@@ -55,6 +55,10 @@ class HudLayout : public NewPlayerGame, public ::testing::WithParamInterface<Res
                           s.rect.height == parentWidget->ScreenRect().height;
     return (ring || backdrop) ? s.path.substr(0, s.path.rfind('/')) : s.path;
   }
+  static std::string Describe(const Rect& r) {
+    return "[" + std::to_string(static_cast<int>(r.x)) + "," + std::to_string(static_cast<int>(r.y)) + " " +
+           std::to_string(static_cast<int>(r.width)) + "x" + std::to_string(static_cast<int>(r.height)) + "]";
+  }
   /// Every pair of showing widgets apart (a widget and what it holds excepted), all on screen.
   void ExpectNothingOverlaps(const std::string& mode) {
     SCOPED_TRACE(mode + " at " + std::to_string(width) + "x" + std::to_string(height));
@@ -75,7 +79,8 @@ class HudLayout : public NewPlayerGame, public ::testing::WithParamInterface<Res
         const Rect& b = shown[j].rect;
         const bool apart = a.x + a.width <= b.x + kSlack || b.x + b.width <= a.x + kSlack ||
                            a.y + a.height <= b.y + kSlack || b.y + b.height <= a.y + kSlack;
-        EXPECT_TRUE(apart) << shown[i].path << " overlaps " << shown[j].path;
+        EXPECT_TRUE(apart) << shown[i].path << " " << Describe(a) << " overlaps " << shown[j].path << " "
+                           << Describe(b);
       }
     }
   }
@@ -86,7 +91,7 @@ TEST_P(HudLayout, NothingOverlapsInAnyWayOfPlaying) {
   ExpectNothingOverlaps("driving by touch, right hand");
   Game().SetVehicleMode(false);
   ExpectNothingOverlaps("walking by touch, right hand");
-  Click("Ingame/SafeArea/WalkingControls/WalkActionsRight/ToolsButton");
+  Click("Ingame/SafeArea/WalkingControls/Tools/ToolsButton");
   ExpectNothingOverlaps("choosing a tool by touch");
   Click("Ingame/SafeArea/ToolsPanel/Hands");
   Game().SetHandedMode(false, false);

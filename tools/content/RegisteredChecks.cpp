@@ -2,6 +2,7 @@
 // files it reads and the function that reads them (with its own reader) and reports what is wrong.
 
 #include "ContentCheck.h"
+#include "JobsContentCheck.h"
 #include "MapContentCheck.h"
 #include "fire/FireEffectsFile.h"
 #include "input/ButtonMapFile.h"
@@ -66,6 +67,8 @@ std::vector<RegisteredCheck> RegisteredChecks() {
       {"traffic", {"traffic/*.lanes.json", "traffic/cars.json", "traffic/drivers.json", "traffic/traffic.json"},
        CheckTraffic},
       {"fire", {"fire/effects.json"}, CheckFireEffects},
+      // The maps' job folders are found through maps.json; the pattern claims the shared file.
+      {"jobs", {"jobs/jobs.json"}, CheckJobsContent},
   };
 }
 

@@ -1,0 +1,332 @@
+// The jobs in the whole game, built from the shipped content: entering a map starts a job at once, the
+// drive to the scene, calls after a job, accepting and declining them with the real buttons, losing and
+// reviving, the developer's override, and the counts kept across a restart.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "game/ButtonHandler.h"
+#include "game/GameManager.h"
+#include "medical/HeartRateMonitor.h"
+#include "missions/AmbulanceDestinationComponent.h"
+#include "missions/Minimap.h"
+#include "missions/MissionController.h"
+#include "missions/MissionInfo.h"
+#include "missions/MissionSet.h"
+#include "missions/MissionTrigger.h"
+#include "missions/NewAmbulanceMissionManager.h"
+#include "missions/RouteLine.h"
+#include "persistence/SaveDataManager.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSourceComponent.h"
+#include "platform/audio/SoundSynth.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITexture.h"
+#include "screens/IngameMessageManager.h"
+#include "screens/MessagePopupManager.h"
+#include "screens/ScreenManager.h"
+#include "vehicles/VehicleManager.h"
+#include "world/WorldBuilder.h"
+
+namespace sv::test {
+namespace {
+
+using BT = ButtonHandler::ButtonType;
+constexpr float Dt = 0.02f;
+
+class InputPoll : public SceneSystem {
+ public:
+  void OnInputPoll() override { Input::Current().BeginFrame(Time::UnscaledDeltaTime()); }
+};
+
+/// One run of the game on a preferences store that outlives it (a restart builds another on the same).
+struct Game {
+  std::unique_ptr<Scene> scene = std::make_unique<Scene>();
+  GameWorld world;
+
+  Game(AudioMixer& mixer, SoundSynth& synth) {
+    scene->AddSystem<InputPoll>();
+    auto built = BuildGame(*scene, DefaultContentDirectory(), GameServices{&mixer, &synth});
+    EXPECT_TRUE(built.has_value());
+    if (built) world = *built;
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) scene->Frame(Dt);
+  }
+  void Seconds(float seconds) { Frames(static_cast<int>(seconds / Dt + 0.5f)); }
+  /// Presses the first button of that action, as a tap or the controller's select would.
+  bool Press(BT action) {
+    for (ButtonHandler* button : scene->FindObjectsOfType<ButtonHandler>(true))
+      if (button->ButtonActionType == action) {
+        button->OnControllerSelect();
+        return true;
+      }
+    return false;
+  }
+  /// The menu's first map button, then frames until the HUD is up.
+  void EnterFirstMap() {
+    Frames(3);
+    ASSERT_TRUE(Press(BT::StartGameMap1));
+    for (int i = 0; i < 300 && !ScreenManager::Instance->IsScreenTopmost(ScreenManager::ScreenType::Ingame);
+         ++i)
+      Frames(1);
+  }
+  /// The developer's override: the job of that name (on the first map) comes next, every time.
+  void UseJob(const std::string& name) {
+    for (const Ref<MissionSet>& set : jobs().maps[0].sets)
+      for (const auto& job : set->missionMutations)
+        if (job->name == name) {
+          MissionSet* debug = scene->CreateGameObject("Debug jobs")->AddComponent<MissionSet>();
+          debug->missionTemplates = {job};
+          debug->missionMutations = {job};
+          jobs().debugSet = debug;
+          jobs().useDebugSet = true;
+          jobs().debugIndex = 0;
+          return;
+        }
+    ADD_FAILURE() << "no job " << name;
+  }
+  MissionController& calls() const { return *MissionController::Instance; }
+  NewAmbulanceMissionManager& jobs() const { return *calls().ambulanceMissionManager; }
+  bool PromptShown() const { return calls().MissionPromptContainer->ActiveSelf(); }
+  /// Seconds until the call prompt shows, up to `limit`.
+  float SecondsUntilPrompt(float limit) {
+    float waited = 0.0f;
+    for (; !PromptShown() && waited < limit; waited += Dt) Frames(1);
+    return waited;
+  }
+  /// Lets the clock run out and answers the dialog with "Ok".
+  void LoseByTimeOut() {
+    calls()._missionDecreaseSeconds = 10000.0f;
+    Seconds(1.1f);
+    ASSERT_TRUE(MessagePopupManager::Instance->IsOpen());
+    MessagePopupManager::Instance->OnNoClick();
+  }
+};
+
+class JobsInGame : public ::testing::Test {
+ protected:
+  JobsInGame() { Input::SetCurrent(&device); }
+  ~JobsInGame() override { Input::SetCurrent(nullptr); }
+
+  std::unique_ptr<PrefsStore> prefs = PrefsStore::InMemory();
+  PrefsStore::ScopedCurrent usePrefs{*prefs};
+  ScriptedInput device;
+  AudioDevice audio{[] {
+    AudioDeviceSettings s;
+    s.Headless = true;
+    s.SampleRate = 8000;
+    return s;
+  }()};
+  AudioMixer mixer;
+  SoundSynth synth;
+};
+
+TEST_F(JobsInGame, EnteringAMapStartsAJobAtOnceWithItsInterface) {
+  Game g(mixer, synth);
+  g.EnterFirstMap();
+  ASSERT_TRUE(g.jobs().InMission);
+  EXPECT_FALSE(g.PromptShown());
+  EXPECT_TRUE(g.calls().MissionBriefContainer->ActiveSelf());
+  EXPECT_TRUE(g.calls().heartRateMonitorMainObj->ActiveSelf());
+  EXPECT_TRUE(g.calls().ArrowContainer->ActiveSelf());
+  EXPECT_EQ(g.jobs().MissionBriefLabel->Text(), g.jobs().ActiveMissionInfo()->GetDestinationBrief());
+  // The compass points at the scene and says how far it is.
+  ASSERT_TRUE(g.jobs().MissionTarget.has_value());
+  EXPECT_NE(g.jobs().DistanceLabel->Text().find('m'), std::string::npos);
+  const auto* drive = dynamic_cast<AmbulanceDestinationComponent*>(g.jobs().ActiveComponent());
+  ASSERT_NE(drive, nullptr);
+  ASSERT_NE(drive->destination.Get(), nullptr);
+  EXPECT_TRUE(drive->destination->meshRenderer->Enabled());
+}
+
+TEST_F(JobsInGame, TheWayToTheSceneIsDrawnAlongTheStreetsAndRedrawnWhenThePlayerLeavesIt) {
+  Game g(mixer, synth);
+  g.EnterFirstMap();
+  g.Seconds(0.5f);
+  const RouteLine* way = g.scene->FindObjectOfType<RouteLine>();
+  ASSERT_NE(way, nullptr);
+  VehicleData& vehicle = g.world.Vehicles->GetActiveVehicle();
+  auto expectFromHereToTheTarget = [&] {
+    ASSERT_GE(way->Route().size(), 2u);
+    EXPECT_LT(Vector3::Distance(way->Route().front(), vehicle.Container->GetTransform().Position()), 2.0f);
+    EXPECT_LT(Vector3::Distance(way->Route().back(), *g.jobs().MissionTarget), 0.5f);
+  };
+  expectFromHereToTheTarget();
+  // Somewhere else entirely: a new way from there.
+  const Vector3 away = vehicle.Container->GetTransform().Position() + Vector3{0.0f, 0.0f, 300.0f};
+  vehicle.SelfRigidbody->MovePosition(away);
+  g.Seconds(0.5f);
+  expectFromHereToTheTarget();
+}
+
+TEST_F(JobsInGame, TheCornerMapCentresOnThePlayerAndMarksTheTargetTheWayItLies) {
+  Game g(mixer, synth);
+  g.EnterFirstMap();
+  g.Frames(2);
+  const Minimap* corner = g.scene->FindObjectOfType<Minimap>();
+  ASSERT_NE(corner, nullptr);
+  ASSERT_TRUE(corner->map->Image());
+  const Rect uv = corner->map->UVRect();
+  EXPECT_NEAR(uv.width, uv.height, 1e-3f);
+  const Vector3 at = g.world.Vehicles->GetActiveVehicle().Container->GetTransform().Position();
+  const Vector3 toTarget = *g.jobs().MissionTarget - at;
+  ASSERT_TRUE(corner->target->GetGameObject().ActiveSelf());
+  const Vector3 mark = corner->target->GetTransform().LocalPosition();
+  // North is up: the mark lies the way the target does, at most at the rim.
+  EXPECT_GT(mark.x * toTarget.x, 0.0f);
+  EXPECT_GT(mark.y * toTarget.z, 0.0f);
+  EXPECT_LE(std::max(std::fabs(mark.x), std::fabs(mark.y)), corner->map->Width() * 0.5f);
+}
+
+TEST_F(JobsInGame, DrivingIntoTheSceneBrakesAndTellsThePlayerToGetOut) {
+  Game g(mixer, synth);
+  g.Frames(3);
+  g.UseJob("accident-cathedral-avenue");
+  g.EnterFirstMap();
+  auto* drive = dynamic_cast<AmbulanceDestinationComponent*>(g.jobs().ActiveComponent());
+  ASSERT_NE(drive, nullptr);
+  const int step = g.jobs().activeComponentIndex;
+  MissionTrigger& zone = *drive->destination;
+  VehicleData& vehicle = g.world.Vehicles->GetActiveVehicle();
+  vehicle.SelfRigidbody->MovePosition(zone.GetTransform().Position() + Vector3{0.0f, 1.0f, 0.0f});
+  g.Frames(10);
+  EXPECT_EQ(g.jobs().activeComponentIndex, step + 1);
+  EXPECT_FALSE(zone.meshRenderer->Enabled());
+  EXPECT_EQ(g.jobs().MissionBriefLabel->Text(), "Exit the vehicle");
+}
+
+TEST_F(JobsInGame, AfterALostJobCallsComeAndAreAnsweredWithTheirButtons) {
+  Game g(mixer, synth);
+  g.EnterFirstMap();
+  g.LoseByTimeOut();
+  EXPECT_FALSE(g.jobs().InMission);
+  EXPECT_FALSE(g.calls().MissionBriefContainer->ActiveSelf());
+  EXPECT_NEAR(g.SecondsUntilPrompt(60.0f), 20.0f, 0.05f);
+  EXPECT_EQ(g.calls().MissionPromptLabel->Text(), g.jobs().preparedMission->description);
+
+  ASSERT_TRUE(g.Press(BT::DeclineMission));
+  EXPECT_FALSE(g.PromptShown());
+  EXPECT_NEAR(g.SecondsUntilPrompt(60.0f), 30.0f, 0.05f);
+
+  const AmbulanceMission* offered = g.jobs().preparedMission.get();
+  ASSERT_TRUE(g.Press(BT::AcceptMission));
+  EXPECT_FALSE(g.PromptShown());
+  ASSERT_TRUE(g.jobs().InMission);
+  EXPECT_EQ(g.jobs().activeMission->name, offered->name);
+  EXPECT_TRUE(g.calls().IsRoutineRunning(MissionController::CountdownRoutine));
+}
+
+TEST_F(JobsInGame, ARevivedPatientGetsTheFullTimeAgain) {
+  Game g(mixer, synth);
+  g.EnterFirstMap();
+  g.calls()._missionDecreaseSeconds = 10000.0f;
+  g.Seconds(1.1f);
+  ASSERT_TRUE(MessagePopupManager::Instance->IsOpen());
+  MessagePopupManager::Instance->OnYesClick();  // "Revive :ad:"
+  EXPECT_TRUE(g.jobs().InMission);
+  g.Seconds(1.1f);
+  EXPECT_NEAR(g.calls()._missionLeftSeconds, g.jobs().ActiveMissionInfo()->duration - 1.0f, 0.01f);
+}
+
+TEST_F(JobsInGame, TheMonitorsMuteButtonSilencesTheHeartRateAndRemembersIt) {
+  Game g(mixer, synth);
+  g.EnterFirstMap();
+  ASSERT_TRUE(SaveDataManager::Instance->PlayerSettings.HeartrateSoundEnabled);
+  const HeartRateMonitor& monitor = *g.calls().missionHeartRateMonitor;
+  EXPECT_FLOAT_EQ(monitor.audioSource->Source().Volume(), 1.0f);
+  ASSERT_TRUE(g.Press(BT::ToggleMuteHeartrateMonitor));
+  EXPECT_FALSE(SaveDataManager::Instance->PlayerSettings.HeartrateSoundEnabled);
+  EXPECT_FLOAT_EQ(monitor.audioSource->Source().Volume(), 0.0f);
+  ASSERT_TRUE(g.Press(BT::ToggleMuteHeartrateMonitor));
+  EXPECT_FLOAT_EQ(monitor.audioSource->Source().Volume(), 1.0f);
+}
+
+TEST_F(JobsInGame, AFireEngineTakesNoAmbulanceCallsUntilAnAmbulanceIsDriven) {
+  Game g(mixer, synth);
+  g.Frames(3);
+  g.world.Vehicles->OnVehicleChanged(2, false);  // the fire engine
+  g.EnterFirstMap();
+  ASSERT_TRUE(MissionController::Instance);
+  EXPECT_FALSE(g.jobs().InMission);
+  g.Seconds(25.0f);
+  EXPECT_FALSE(g.PromptShown());
+  g.world.Vehicles->OnVehicleChanged(0, true);  // back in the ambulance
+  EXPECT_LT(g.SecondsUntilPrompt(5.0f), 1.0f);
+}
+
+TEST_F(JobsInGame, HittingAPedestrianLosesTheJobWithItsWarning) {
+  Game g(mixer, synth);
+  g.EnterFirstMap();
+  g.world.Vehicles->PedestrianHit.Invoke();
+  ASSERT_TRUE(MessagePopupManager::Instance->IsOpen());
+  MessagePopupManager::Instance->OnYesClick();
+  EXPECT_FALSE(g.jobs().InMission);
+  EXPECT_EQ(SaveDataManager::Instance->PlayerAnalytics.TotalJobsFailed, 1);
+}
+
+TEST_F(JobsInGame, TheVehicleSelectionWaitsUntilTheJobIsDone) {
+  Game g(mixer, synth);
+  g.EnterFirstMap();
+  ASSERT_TRUE(g.Press(BT::ShowBikeSelect));
+  ASSERT_TRUE(MessagePopupManager::Instance->IsOpen());
+  EXPECT_EQ(MessagePopupManager::Instance->TitleLabel->Text(), "Finish the job!");
+  EXPECT_FALSE(ScreenManager::Instance->IsScreenActive(ScreenManager::ScreenType::BikeSelect));
+}
+
+TEST_F(JobsInGame, LeavingForTheMenuEndsTheJobWithoutCountingIt) {
+  Game g(mixer, synth);
+  g.EnterFirstMap();
+  ASSERT_TRUE(g.Press(BT::GoMainMenu));
+  EXPECT_FALSE(g.jobs().InMission);
+  EXPECT_EQ(SaveDataManager::Instance->PlayerAnalytics.TotalJobsFailed, 0);
+  EXPECT_FALSE(g.calls().MissionBriefContainer->ActiveSelf());
+  // No call comes over the menu.
+  g.Seconds(25.0f);
+  EXPECT_FALSE(g.PromptShown());
+}
+
+TEST_F(JobsInGame, TheDeveloperModeCallsSoonerAndTheDebugSetChoosesTheNextJob) {
+  Game g(mixer, synth);
+  g.EnterFirstMap();
+  GameManager::Instance->SetMissionDebugMode(true);
+  NewAmbulanceMissionManager& jobs = g.jobs();
+  const std::shared_ptr<const AmbulanceMission> chosen = jobs.maps[0].sets.back()->missionMutations.back();
+  MissionSet* debug = g.scene->CreateGameObject("Debug jobs")->AddComponent<MissionSet>();
+  debug->missionTemplates = {chosen};
+  debug->missionMutations = {chosen};
+  jobs.debugSet = debug;
+  jobs.useDebugSet = true;
+  jobs.debugIndex = 0;
+  g.LoseByTimeOut();
+  EXPECT_NEAR(g.SecondsUntilPrompt(10.0f), 3.0f, 0.05f);
+  EXPECT_EQ(jobs.preparedMission, chosen);
+}
+
+TEST_F(JobsInGame, TheJobCountsAreKeptAcrossARestart) {
+  {
+    Game g(mixer, synth);
+    g.EnterFirstMap();
+    g.LoseByTimeOut();
+    g.Frames(2);
+  }
+  Game again(mixer, synth);
+  again.Frames(2);
+  EXPECT_EQ(SaveDataManager::Instance->PlayerAnalytics.TotalJobsFailed, 1);
+  EXPECT_FALSE(SaveDataManager::Instance->PlayerAnalytics.PreviousMissionCompleted);
+}
+
+}  // namespace
+}  // namespace sv::test
