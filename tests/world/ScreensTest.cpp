@@ -39,6 +39,16 @@ TEST_F(Screens, TheMenuHasAQuitThatAsksFirst) {
   EXPECT_TRUE(Game().QuitRequested());
 }
 
+TEST_F(Screens, KeysTappedFasterThanAFrameOnTheLeaveScreenQuit) {
+  TakeTheKeyboard();
+  Tap(KeyCode::Escape);
+  ASSERT_TRUE(Topmost(ScreenType::Backscreen));
+  sdl.TapKey(KeyCode::RightArrow);  // past Rate to Quit, and choose it, all before the next frame
+  sdl.TapKey(KeyCode::RightArrow);
+  Tap(KeyCode::Return, 10);
+  EXPECT_TRUE(Game().QuitRequested());
+}
+
 TEST_F(Screens, TheLeaveDialogStandsOnAPanelAndResumesALevel) {
   EnterWithTheMouse();
   TakeTheKeyboard();

@@ -152,6 +152,7 @@ void BufferedInput::WarnOnce(std::string_view what, std::string_view name) const
 
 void BufferedInput::StartFrame() {
   for (PressEdges& e : keys) e.NextFrame();
+  ApplyWaitingKeys();
   for (PressEdges& e : buttons) e.NextFrame();
   for (PressEdges& e : mouseButtons) e.NextFrame();
   tracker.BeginFrame();
@@ -174,15 +175,47 @@ void BufferedInput::FinishFrame(float unscaledDeltaTime) {
 }
 
 void BufferedInput::KeyPressed(KeyCode key) {
-  if (ValidKey(key)) keys[static_cast<size_t>(key)].Set(true);
+  if (!ValidKey(key)) return;
+  if (!CanGoDownNow(key) && waitingKeys.size() < kMaxWaitingKeyChanges) {
+    waitingKeys.push_back({key, true});
+    return;
+  }
+  ApplyKey(key, true);
 }
 
 void BufferedInput::KeyReleased(KeyCode key) {
-  if (ValidKey(key)) keys[static_cast<size_t>(key)].Set(false);
+  if (!ValidKey(key)) return;
+  // Behind a waiting press, a release waits too, or it would overtake that press.
+  if (!waitingKeys.empty() && waitingKeys.size() < kMaxWaitingKeyChanges) {
+    waitingKeys.push_back({key, false});
+    return;
+  }
+  ApplyKey(key, false);
+}
+
+bool BufferedInput::CanGoDownNow(KeyCode key) const {
+  return !keysInOrder || (!keyWentDown && waitingKeys.empty() && keys[static_cast<size_t>(key)].Settled());
+}
+
+void BufferedInput::ApplyKey(KeyCode key, bool pressed) {
+  keys[static_cast<size_t>(key)].Set(pressed);
+  if (pressed) keyWentDown = true;
+}
+
+void BufferedInput::ApplyWaitingKeys() {
+  keyWentDown = false;
+  while (!waitingKeys.empty()) {
+    const KeyChange change = waitingKeys.front();
+    // A press waits until its key is free to go down at once: then it is the only one this frame.
+    if (change.pressed && (keyWentDown || !keys[static_cast<size_t>(change.key)].Settled())) return;
+    waitingKeys.pop_front();
+    ApplyKey(change.key, change.pressed);
+  }
 }
 
 void BufferedInput::ReleaseAllKeys() {
-  for (int code = 1; code < kKeyCodeLimit; ++code) KeyReleased(static_cast<KeyCode>(code));
+  waitingKeys.clear();
+  for (int code = 1; code < kKeyCodeLimit; ++code) ApplyKey(static_cast<KeyCode>(code), false);
 }
 
 bool BufferedInput::GetMouseButton(MouseButton button) const {

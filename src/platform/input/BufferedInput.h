@@ -4,6 +4,7 @@
 // FinishFrame inside its BeginFrame; readers only ever see the state of the finished frame.
 
 #include <array>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -61,6 +62,10 @@ class BufferedInput : public InputDevice {
   void KeyPressed(KeyCode key);
   void KeyReleased(KeyCode key);
   void ReleaseAllKeys();
+  /// A keyboard's keys keep their order among themselves: at most one key goes down in a frame, so
+  /// "right, right, return" typed within one frame is read as typed, not with the return beside the
+  /// first right. For hardware; a scripted keyboard's presses land at once.
+  void KeepKeysInOrder() { keysInOrder = true; }
   void MouseButtonChanged(MouseButton button, bool pressed);
   void ButtonPressed(PadButton button);
   void ButtonReleased(PadButton button);
@@ -83,7 +88,22 @@ class BufferedInput : public InputDevice {
   const PressEdges* ButtonEdges(std::string_view buttonName) const;
   void WarnOnce(std::string_view what, std::string_view name) const;
 
+  bool CanGoDownNow(KeyCode key) const;
+  void ApplyKey(KeyCode key, bool pressed);
+  void ApplyWaitingKeys();
+
+  struct KeyChange {
+    KeyCode key;
+    bool pressed;
+  };
+  /// Past this many waiting key changes, the rest land at once as before (a stuck or flooding keyboard
+  /// must not hold the keys back for long).
+  static constexpr size_t kMaxWaitingKeyChanges = 32;
+
   std::array<PressEdges, kKeyCodeLimit> keys{};
+  std::deque<KeyChange> waitingKeys;
+  bool keyWentDown = false;  ///< a key press landed in this frame
+  bool keysInOrder = false;
   std::array<PressEdges, kPadButtonCount> buttons{};
   std::array<PressEdges, kMouseButtonCount> mouseButtons{};
   std::array<float, kPadAxisCount> padAxes{};

@@ -20,6 +20,8 @@ class PressEdges {
   /// Went down / up in this frame; never both, since a key changes at most once a frame.
   bool Down() const { return down; }
   bool Up() const { return up; }
+  /// Nothing changed in this frame and nothing waits: a change now lands in this frame.
+  bool Settled() const { return !down && !up && waiting == 0; }
 
   /// The hardware says the key is now down (true) or up (false). Repeats of the state it is already
   /// heading for are ignored.

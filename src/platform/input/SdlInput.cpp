@@ -97,6 +97,7 @@ struct SdlInput::Impl {
 };
 
 SdlInput::SdlInput() : impl(std::make_unique<Impl>()) {
+  KeepKeysInOrder();
   if (SDL_InitSubSystem(kSubsystems) != 0) {
     Log::Error(std::string("input: SDL input subsystems would not start: ") + SDL_GetError());
     return;

@@ -61,6 +61,40 @@ TEST_F(InputQuickTap, FourTapsInOneSlowFrameAreFourPresses) {
   EXPECT_FALSE(device().GetKey(KeyCode::Return));
 }
 
+TEST_F(InputQuickTap, KeysTappedInOneFrameGoDownInTheOrderTheyCame) {
+  // Two steps along a row of buttons and the choice, faster than a frame: the choice comes last.
+  for (const KeyCode key : {KeyCode::RightArrow, KeyCode::RightArrow, KeyCode::Return}) sdl.TapKey(key);
+  std::vector<std::string> downs;
+  for (int frame = 0; frame < 12; ++frame) {
+    Frame();
+    int downsThisFrame = 0;
+    for (const KeyCode key : {KeyCode::RightArrow, KeyCode::Return}) {
+      if (!device().GetKeyDown(key)) continue;
+      downs.emplace_back(KeyName(key));
+      ++downsThisFrame;
+    }
+    EXPECT_LE(downsThisFrame, 1) << "frame " << frame;
+  }
+  EXPECT_EQ(downs, (std::vector<std::string>{"right", "right", "return"}));
+  EXPECT_FALSE(device().GetKey(KeyCode::Return));
+}
+
+TEST_F(InputQuickTap, KeysPressedTogetherAreBothHeldAFrameApart) {
+  sdl.KeyDown(KeyCode::W);
+  sdl.KeyDown(KeyCode::D);
+  Frame();
+  EXPECT_TRUE(device().GetKey(KeyCode::W));
+  Frame();
+  EXPECT_TRUE(device().GetKey(KeyCode::W));
+  EXPECT_TRUE(device().GetKey(KeyCode::D));
+  sdl.KeyUp(KeyCode::W);
+  sdl.KeyUp(KeyCode::D);
+  Frame();
+  Frame();
+  EXPECT_FALSE(device().GetKey(KeyCode::W));
+  EXPECT_FALSE(device().GetKey(KeyCode::D));
+}
+
 TEST_F(InputQuickTap, AClickWithinAFrameIsFingerZeroDownForAFrame) {
   const Vector2 at{200.0f, 150.0f};
   sdl.MouseMove(at);
