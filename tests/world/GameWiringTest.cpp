@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "HeadlessAudio.h"
 #include "TestNames.h"
 #include "audio/SoundManager.h"
 #include "game/ButtonHandler.h"
@@ -100,12 +101,7 @@ class GameWiringTest : public ::testing::Test {
   std::unique_ptr<PrefsStore> prefs = PrefsStore::InMemory();
   PrefsStore::ScopedCurrent usePrefs{*prefs};
   ScriptedInput device;
-  AudioDevice audio{[] {
-    AudioDeviceSettings s;
-    s.Headless = true;
-    s.SampleRate = 8000;
-    return s;
-  }()};
+  AudioDevice audio{HeadlessAudio()};
   AudioMixer mixer;
   SoundSynth synth;
   Scene scene;

@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessAudio.h"
 #include "NewPlayerGame.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/ui/UISprite.h"
 
 namespace sv::test {
@@ -18,6 +22,11 @@ struct Resolution {
 class HudLayout : public NewPlayerGame, public ::testing::WithParamInterface<Resolution> {
  protected:
   HudLayout() : NewPlayerGame(GetParam().width, GetParam().height) {}
+  // With sound, as the game runs: the job's heart-rate monitor is built and laid out too.
+  GameServices Services() override { return {&mixer, &synth}; }
+  AudioDevice audio{HeadlessAudio()};
+  AudioMixer mixer;
+  SoundSynth synth;
 
   struct Shown {
     std::string path;

@@ -43,12 +43,14 @@ class NewPlayerGame : public ::testing::Test {
   }
   /// What the player's machine had stored before this run; called before the game is built.
   virtual void PrepareStore() {}
+  /// The mixer and synth the game is built with; none by default (silent, and no heart-rate monitor).
+  virtual GameServices Services() { return {}; }
   void SetUp() override {
     ASSERT_TRUE(sdl.IsReady());
     PrepareStore();
     scene = std::make_unique<Scene>();  // after the store is prepared: a scene owns the engine's clock
     scene->AddSystem<InputPollSystem>();
-    auto built = BuildGame(*scene, DefaultContentDirectory());
+    auto built = BuildGame(*scene, DefaultContentDirectory(), Services());
     ASSERT_TRUE(built.has_value());
     world = *built;
     world.Root->SetScreenSize(static_cast<float>(width), static_cast<float>(height));
