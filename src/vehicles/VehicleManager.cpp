@@ -153,7 +153,9 @@ void VehicleManager::Update() {
     if (FramesSinceLastFlush % 2 == 0 && GameState::For(GetScene()).IsInVehicleMode) {
       // Backing up reads "R" before the speed, so the player knows which way the pedal now pushes.
       const bool reversing = speed <= -0.5f;
-      UpdateSpeedLabel((reversing ? std::string("R ") : std::string()) + FormatFixed(s, 0));
+      std::string reading = reversing ? "R " : "";
+      reading += FormatFixed(s, 0);  // appended: GCC 12 misreads a string sum here at -O2
+      UpdateSpeedLabel(reading);
       UpdateSpeedBar(s, handler->GetMaxSpeed());
     }
     if (FramesSinceLastFlush >= 10) Flush(dt);

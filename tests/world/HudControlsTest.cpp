@@ -101,6 +101,24 @@ TEST_F(HudControls, TheKeysShownAreThoseOfTheDeviceInUse) {
   for (const Badge& b : WalkingBadges()) EXPECT_EQ(Printed(b.path), b.xbox) << b.path;
 }
 
+TEST_F(HudControls, TheFireEnginesWaterNamesItsKeyForTheDeviceInUse) {
+  EnterWithTheMouse();
+  MissionController::Instance->Lose(false);
+  VehicleManager& vehicles = *VehicleManager::Instance;
+  int fireEngine = -1;
+  for (size_t i = 0; i < vehicles.Vehicles.size(); ++i)
+    if (vehicles.Vehicles[i].BikeName == "Fire Engine") fireEngine = static_cast<int>(i);
+  ASSERT_GE(fireEngine, 0);
+  vehicles.OnVehicleChanged(fireEngine, true);
+  ASSERT_TRUE(FramesUntil([this] { return Showing(kHud + "HoseButton"); }));
+  const std::string key = kHud + "HoseButton/Key";
+  EXPECT_TRUE(!Showing(key) || Printed(key).empty()) << "no key to name while the mouse plays";
+  TakeTheKeyboard();
+  EXPECT_EQ(Printed(key), "E");
+  TakeThePad();
+  EXPECT_EQ(Printed(key), "A");
+}
+
 /// One HUD action, its key and pad button, and what pressing it must change.
 struct Action {
   const char* what;
