@@ -50,7 +50,7 @@ class InputManager : public Behaviour {
       "[FFFF00]Space[-]: handbrake      [FFFF00]C[-]: get out of the vehicle, or back in\n"
       "[FFFF00]Q[-]: siren on or off      [FFFF00]E[-]: a fire engine's water\n"
       "[FFFF00]F[-]: rear doors (on foot: interact)      [FFFF00]V[-]: camera view\n"
-      "[FFFF00]R[-]: put the vehicle back on its wheels      [FFFF00]Tab[-]: choose a vehicle\n"
+      "[FFFF00]R[-]: start over, upright, at the map's start      [FFFF00]Tab[-]: choose a vehicle\n"
       "On foot: [FFFF00]T[-] tools, [FFFF00]1[-] to [FFFF00]6[-] pick one, [FFFF00]G[-] use it\n"
       "[FFFF00]Esc[-]: pause or go back      [FFFF00]Enter[-]: choose      [FFFF00]H[-]: this help";
 
