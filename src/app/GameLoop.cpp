@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "app/FrameLimiter.h"
+#include "app/QuitSignals.h"
 #include "game/ButtonHandler.h"
 #include "game/GameManager.h"
 #include "platform/core/Log.h"
@@ -44,7 +46,18 @@ class Autostart {
 
 constexpr double kTargetFramesPerSecond = 60.0;
 
-bool QuitRequested() { return GameManager::Instance && GameManager::Instance->QuitRequested(); }
+bool QuitRequested() {
+  if (const int signal = QuitSignalReceived()) {
+    static bool said = false;
+    if (!said) Log::Info("app: quitting on signal " + std::to_string(signal));
+    said = true;
+    return true;
+  }
+  return GameManager::Instance && GameManager::Instance->QuitRequested();
+}
+
+// Every way out of a loop ends here: the game hears that it quits and writes what it counted.
+void EndRun(Scene& scene) { scene.SendApplicationQuit(); }
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -60,6 +73,7 @@ int RunHeadless(Scene& scene, RenderDevice* device, const AppOptions& options) {
     summary.simulatedSeconds += options.frameTime;
     autostart.AfterFrame(scene, summary.frames);
   }
+  EndRun(scene);
   summary.wallSeconds = Seconds(std::chrono::steady_clock::now() - start);
   std::printf("%s\n", FormatSummary(summary).c_str());
   if (!options.screenshot.empty()) {
@@ -81,6 +95,9 @@ int RunWindowed(Scene& scene, RenderDevice& device, const AppOptions& options) {
   if (!device.IsVsyncActive()) Log::Info("app: no vsync; the loop holds itself to 60 frames a second");
   int frames = 0;
   while (!device.IsCloseRequested() && !QuitRequested()) {
+    // The window's own events come first, so this frame reads touches against the size the window has
+    // now (the first frame too, when the window may not have the size it was asked for).
+    if (!device.ProcessWindowEvents()) break;
     const auto now = std::chrono::steady_clock::now();
     // A stall (a dragged window, a breakpoint) must not turn into one giant step.
     const float dt = static_cast<float>(std::clamp(Seconds(now - last), 0.0, 0.1));
@@ -90,12 +107,12 @@ int RunWindowed(Scene& scene, RenderDevice& device, const AppOptions& options) {
     scene.Frame(dt);
     ++frames;
     autostart.AfterFrame(scene, frames);
-    if (!device.ProcessWindowEvents()) break;
     if (Input::Current().GetKeyDown(KeyCode::F11)) device.ToggleFullscreen();
     if (options.frames > 0 && frames >= options.frames) break;
     if (!device.IsVsyncActive()) limiter.EndFrame();
   }
   device.OnFocusChanged.Remove(focus);
+  EndRun(scene);
   if (!options.screenshot.empty() && !device.Screenshot(options.screenshot.string())) {
     std::fprintf(stderr, "sirenvale: could not write the screenshot %s\n", options.screenshot.c_str());
     return 1;

@@ -8,10 +8,12 @@
 #include "app/AppOptions.h"
 #include "app/EngineServices.h"
 #include "app/GameLoop.h"
+#include "app/QuitSignals.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Renderer.h"
 #include "world/WorldBuilder.h"
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  sv::InstallQuitSignalHandlers();
   sv::Random::InitState(options.seed);
   sv::EngineServices services(options);
 
@@ -64,7 +67,9 @@ int main(int argc, char** argv) {
   services.Attach(scene);
   if (device) scene.AddSystem<sv::Renderer>(*device, scene);
   const auto contentDir = options.contentDir.empty() ? sv::DefaultContentDirectory() : options.contentDir;
-  if (!sv::BuildGame(scene, contentDir, sv::GameServices{&mixer, &synth})) return 1;  // the content error is in the log
+  const auto dataDir = options.dataDir.empty() ? sv::DefaultDataDirectory() : options.dataDir;
+  if (!sv::BuildGame(scene, contentDir, sv::GameServices{&mixer, &synth, dataDir}))
+    return 1;  // the content error is in the log
 
   return options.headless ? sv::RunHeadless(scene, device.get(), options)
                           : sv::RunWindowed(scene, *device, options);

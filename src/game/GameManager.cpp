@@ -4,19 +4,25 @@
 
 #include "audio/SoundManager.h"
 #include "fire/FireMissionManager.h"
+#include "houseads/IAS_Manager.h"
 #include "input/AccelerometerManager.h"
 #include "input/InputManager.h"
 #include "input/TouchJoystick.h"
+#include "medical/QTEManager.h"
 #include "missions/MissionController.h"
 #include "missions/NewAmbulanceMissionManager.h"
+#include "missions/WheeledStretcher.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/net/OpenUrl.h"
 #include "platform/services/DeviceServices.h"
 #include "player/CameraManager.h"
+#include "player/InteriorController.h"
+#include "player/PlayerHandler.h"
 #include "screens/IngameMessageManager.h"
 #include "screens/MessagePopupManager.h"
 #include "screens/ScreenManager.h"
@@ -97,9 +103,18 @@ Routine GameManager::StartRoutineSteps() {
 }
 
 void GameManager::ApplyStoredSettings() {
-  const SettingsStore settings =
-      SaveDataManager::Instance ? SaveDataManager::Instance->PlayerSettings : SettingsStore{};
-  SetControlMethod(settings.ControlMethod);
+  SaveDataManager* save = SaveDataManager::Instance;
+  const SettingsStore settings = save ? save->PlayerSettings : SettingsStore{};
+  ControlMethods method = settings.ControlMethod;
+  // A method the game does not know (a save edited by hand) would hide both the joystick and the
+  // tilt controls: the joystick stands in, and the record is put right with the save below.
+  if (method != ControlMethods::Joystick && method != ControlMethods::Tilt) {
+    Log::Warning("game: the stored control method " + std::to_string(static_cast<int>(method)) +
+                 " is not one the game knows; steering with the joystick");
+    method = ControlMethods::Joystick;
+    if (save) save->SetControlMethod(method);
+  }
+  SetControlMethod(method);
   // As a user action, so the settings record is saved once at every start.
   SetHandedMode(settings.IsRightHanded, true);
   const float stored = settings.RotationSensitivity;
@@ -126,6 +141,27 @@ void GameManager::ListenToSubsystems() {
   }
   if (MissionController* jobs = MissionController::Instance)
     subscriptions.Add(*jobs, jobs->MissionAccepted, this, &GameManager::OnMissionAccepted);
+  if (WheeledStretcher* stretcher = WheeledStretcher::Instance) {
+    subscriptions.Add(*stretcher, stretcher->LoadedIntoAmbulance, this, &GameManager::OnPatientLoadedIntoAmbulance);
+    subscriptions.Add(*stretcher, stretcher->StowedAway, this, &GameManager::OnStretcherStowedAway);
+  }
+  ShowMiniGamePrompts();
+}
+
+// The patient is inside: the stretcher is put down and the player is back at the wheel.
+void GameManager::OnPatientLoadedIntoAmbulance() {
+  SelectToolByType(FPSToolType::NONE);
+  SetVehicleMode(true);
+}
+
+// The job that used the stretcher is over: the hands are empty again.
+void GameManager::OnStretcherStowedAway() { SelectToolByType(FPSToolType::NONE); }
+
+void GameManager::ShowMiniGamePrompts() const {
+  QTEManager* qte = QTEManager::Instance;
+  if (!qte || !InputManager::Instance) return;
+  MiniGameInput::PromptKeys keys = MiniGameInput::PromptsFor(*InputManager::Instance);
+  qte->SetPromptKeys(std::move(keys.Confirm), std::move(keys.Move));
 }
 
 // An accepted call puts the player back behind the wheel.
@@ -166,6 +202,14 @@ void GameManager::OnControllerActiveChanged(bool isActive) {
     SetControllerUIMode();
   else
     SetTouchUIMode();
+  ShowMiniGamePrompts();
+  // A pad taking over answers the level entry's control question: play goes on with it, as after a
+  // choice (the question paused the game, and the pad has no button for it).
+  if (isActive && ScreenManager::Instance && ScreenManager::Instance->IsScreenActive(ScreenType::ControlSelect)) {
+    SetScreen(ScreenType::Ingame, true);
+    if (AccelerometerManager::Instance) AccelerometerManager::Instance->SetCalibrationAngle();
+    SetPausedState(false);
+  }
 }
 
 // ---- pause, mute, back screen ----------------------------------------------------------------
@@ -214,7 +258,7 @@ void GameManager::SetBackscreenState(bool BackscreenState) {
     SetPausedState(WasPausedBeforeBackscreen);
     HideScreen(ScreenType::Backscreen);
   }
-  // IAS_Manager::RefreshBanners(Square, false) joins here once house ads exist.
+  IAS_Manager::RefreshBanners(IASAdSize::Square, false);
 }
 
 // ---- every frame -----------------------------------------------------------------------------
@@ -223,8 +267,10 @@ void GameManager::Update() {
   const float dt = Time::DeltaTime();
   if (IsTopmost(ScreenType::Ingame)) TimeSinceLevelEnter += dt;
   TimeSincePaused += dt;
+  if (PlayerHandler* player = Player.Get()) player->RotationSensitivity = RotationSensitivity;
   InputManager* input = InputManager::Instance;
   if (!input) return;
+  if (QTEManager* qte = QTEManager::Instance) qte->SetInputs(miniGameInput.Read(*input));
   // The busy flag is checked first: asking for the key uses the press up, and the controller prompt
   // that set the flag wants it.
   if (!IsBackButtonBusy && input->GetBackscreenKey()) OnBackKey();
@@ -314,7 +360,7 @@ void GameManager::EnterGame() { StartRoutine("EnterGame", LevelEntryRoutine()); 
 Routine GameManager::LevelEntryRoutine() {
   if (VehicleManager* vehicles = VehicleManager::Instance) vehicles->HideAllVehicles();
   SetScreen(ScreenType::Loading, true);
-  // IAS_Manager::RefreshBanners(Square, false) joins here once house ads exist.
+  IAS_Manager::RefreshBanners(IASAdSize::Square, false);
   // Real-time waits, so the entry goes on while the time scale is 0.
   co_await WaitForSecondsRealtime(0.5);
   co_await WaitForSecondsRealtime(0.5);
@@ -376,7 +422,7 @@ void GameManager::CleanupLevel() {
   if (MissionController* calls = MissionController::Instance) calls->FinishMission(false);
   if (FireMissionManager::Instance) FireMissionManager::Instance->CleanupLevel();
   ReleaseTouchControls();
-  // QTEManager::FailQTE() joins here once the medical mini-games exist.
+  if (QTEManager* qte = QTEManager::Instance) qte->FailQTE();
 }
 
 void GameManager::SeamlessTeleport(Vector3 MovementAmount) {
@@ -390,17 +436,27 @@ void GameManager::SeamlessTeleport(Vector3 MovementAmount) {
 // ---- driving and walking ---------------------------------------------------------------------
 
 void GameManager::SetVehicleMode(bool WantVehicleMode) {
-  // PlayerHandler::BlockMovement = false joins here once the on-foot player exists. So does the door
-  // check: getting out asks PlayerHandler::CanSpawnAtPosition at the active vehicle's ExitTransform,
-  // and a blocked door shows the toast "Driver door blocked! Cannot get out of vehicle here." (5 s,
-  // 1 s fade, not forced) and changes nothing else.
+  PlayerHandler* player = Player.Get();
+  if (player) player->BlockMovement = false;
+  VehicleManager* vehicles = VehicleManager::Instance;
+  const Transform* exit = vehicles ? vehicles->GetActiveVehicle().ExitTransform.Get() : nullptr;
+  if (!WantVehicleMode && player && exit && !player->CanSpawnAtPosition(exit->Position())) {
+    if (IngameMessageManager::Instance)
+      IngameMessageManager::Instance->ShowMessage("Driver door blocked! Cannot get out of vehicle here.",
+                                                  5.0f, 1.0f, false);
+    return;
+  }
   State().IsInVehicleMode = WantVehicleMode;
   Hud.ShowVehicleMode(WantVehicleMode);
   SetCameraMode(WantVehicleMode ? CameraMode::IngameDriving : CameraMode::IngameWalking);
-  // PlayerHandler::SetSpawnPosition(ExitTransform) and the player object's activation (walking only)
-  // join here once the on-foot player exists.
+  if (player) {
+    // Called back to the wheel from inside a building: out through its door first.
+    if (InteriorController* inside = player->interior.Get(); inside && WantVehicleMode)
+      inside->ExitInterior(*player);
+    if (exit) player->SetSpawnPosition(exit->Position(), exit->Forward());
+    player->GetGameObject().SetActive(!WantVehicleMode);
+  }
   if (WantVehicleMode) SelectToolByType(FPSToolType::NONE);
-  VehicleManager* vehicles = VehicleManager::Instance;
   if (vehicles) vehicles->ApplyVehicleMode(WantVehicleMode);
   // The traffic's monitoring of the player's camera (TrafficLaneManagerRuntime::Add/
   // RemoveMonitoredTransform) joins here once it exists.
@@ -413,8 +469,12 @@ void GameManager::SetVehicleMode(bool WantVehicleMode) {
     PlaySoundAt(SoundManager::SoundList::EnterVehicle, container ? &container->GetTransform() : nullptr);
   } else if (vehicles) {
     vehicles->BrakeCar();
-    // The player stands at the exit point once out, so that is where the door sounds.
-    PlaySoundAt(SoundManager::SoundList::ExitVehicle, vehicles->GetActiveVehicle().ExitTransform.Get());
+    // Heard where the player now stands: at the head.
+    if (SoundManager::Instance && player)
+      SoundManager::Instance->PlaySound(SoundManager::SoundList::ExitVehicle, player->GetCameraPosition(),
+                                        1.0f, 1.0f, false);
+    else
+      PlaySoundAt(SoundManager::SoundList::ExitVehicle, exit);
   }
   if (InputManager* input = InputManager::Instance) {
     // The pedal still held from before the switch must not drive the vehicle or the player on.
@@ -454,10 +514,16 @@ void GameManager::HandleTuchingPeople() {
 // ---- tools -----------------------------------------------------------------------------------
 
 void GameManager::SelectToolByType(FPSToolType toolType) {
-  // The stretcher's "a person lies on it" check (the "Person still on stretcher!" popup with "Walk up
-  // to the rear doors of your ambulance to load the injured person!") joins here once the stretcher
-  // exists; PlayerHandler::AnimatorEnabled's check joins here once the on-foot player exists.
+  const WheeledStretcher* stretcher = WheeledStretcher::Instance;
+  if (SelectedTool() == FPSToolType::STRETCHER && stretcher && stretcher->isHumanActiveOnStretcher) {
+    if (MessagePopupManager::Instance)
+      MessagePopupManager::Instance->ShowMessage(
+          "Person still on stretcher!", "Walk up to the rear doors of your ambulance to load the injured person!");
+    return;
+  }
+  if (const PlayerHandler* player = Player.Get(); player && player->AnimatorEnabled()) return;
   Hands.SelectToolByType(toolType);
+  State().SelectedTool = toolType;
 }
 
 // ---- control method and layout ---------------------------------------------------------------
@@ -513,15 +579,19 @@ void GameManager::SetMissionDebugMode(bool debugMode) {
   SetActive(Hud.swapMissionDebugButton, debugMode);
 }
 
-void GameManager::OpenMoreGamesLink() {
-  // The device services' store-page function joins here once they exist.
-  Log::Info("game: the more-games store page is not available in this build");
+namespace {
+// A desktop's store page is a web page, opened in the player's browser.
+void OpenStorePage(const std::string& url, const char* which) {
+  if (url.empty())
+    Log::Info(std::string("game: this build has no ") + which + " store page");
+  else
+    OpenUrl(url);
 }
+}  // namespace
 
-void GameManager::OpenRateLink() {
-  // The device services' store-page function joins here once they exist.
-  Log::Info("game: the rating store page is not available in this build");
-}
+void GameManager::OpenMoreGamesLink() { OpenStorePage(MoreGamesUrl, "more-games"); }
+
+void GameManager::OpenRateLink() { OpenStorePage(RateUrl, "rating"); }
 
 void GameManager::ShowPersonalisationScreen() { SetScreen(ScreenType::AdPersonalisation, false); }
 void GameManager::HidePersonalisationScreen() { HideScreen(ScreenType::AdPersonalisation); }

@@ -7,10 +7,12 @@
 // lives as long as the game runs.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/FPSTool.h"
 #include "game/HudLayout.h"
+#include "game/MiniGameInput.h"
 #include "game/PlayerTools.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -23,6 +25,7 @@
 namespace sv {
 
 class AudioMixer;
+class PlayerHandler;
 
 class GameManager : public Behaviour {
  public:
@@ -55,11 +58,16 @@ class GameManager : public Behaviour {
   float RotationSensitivity = 50.0f;
   /// A model shown with the main menu, hidden at the end of every level entry (scene).
   Ref<GameObject> DoctorMenuModel;
+  /// The player on foot: active exactly while walking (scene).
+  Ref<PlayerHandler> Player;
   /// Raised by UseTool and UseInteract; mission steps subscribe while they run.
   Event<> OnToolUsed;
   Event<> OnInteractUsed;
   /// While set the back key is ignored here (the controller prompt owns it).
   bool IsBackButtonBusy = false;
+  /// The store pages OpenMoreGamesLink and OpenRateLink open in the browser; empty: they only log.
+  std::string MoreGamesUrl;
+  std::string RateUrl;
 
   /// The HUD's controls, panels and hint flashes (scene references).
   HudLayout Hud;
@@ -184,7 +192,12 @@ class GameManager : public Behaviour {
   void PauseUnderDialog();
   void OnMissionAccepted();
   void OnCrashedWithPatient();
+  void OnPatientLoadedIntoAmbulance();
+  void OnStretcherStowedAway();
+  /// The mini-game panels show the keys of the device in use.
+  void ShowMiniGamePrompts() const;
 
+  MiniGameInput miniGameInput;
   bool isMuted = false;
   bool isBackscreenOpen = false;
   bool peopleHitTriggered = false;

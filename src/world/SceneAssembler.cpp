@@ -4,6 +4,8 @@
 
 #include "audio/SoundManager.h"
 #include "game/GameManager.h"
+#include "game/ProgressCheckpoint.h"
+#include "game/SystemToastPanel.h"
 #include "input/AccelerometerManager.h"
 #include "input/InputManager.h"
 #include "maps/MapAtlas.h"
@@ -22,18 +24,21 @@
 #include "platform/ui/UISprite.h"
 #include "platform/ui/UITweener.h"
 #include "player/CameraManager.h"
-#include "player/DrivingCameraControl.h"
 #include "screens/IngameLabelManager.h"
 #include "screens/IngameMessageManager.h"
 #include "screens/MessagePopupManager.h"
 #include "screens/ScreenManager.h"
+#include "vehicles/DoorHinges.h"
 #include "vehicles/PlayerVehicleBuilder.h"
 #include "vehicles/VehicleManager.h"
 #include "vehicles/WaterDetectionHandler.h"
-#include "world/CityBuilder.h"
+#include "world/CityLoader.h"
 #include "world/FireWiring.h"
 #include "world/InterfaceBinder.h"
+#include "world/OnFootAssembly.h"
+#include "world/TrailerFittings.h"
 #include "world/VehicleModel.h"
+#include "world/VehicleSelectionScreen.h"
 
 namespace sv {
 namespace {
@@ -90,7 +95,7 @@ GameManager* WireGameManager(GameObject& managers, const InterfaceBinder& b, con
 
   for (GameObject* map : maps.Roots) game->MapObjects.emplace_back(map);
   for (Transform* spawn : maps.Spawns) game->SpawnPositions.emplace_back(spawn);
-  // The on-foot player, the tools and the menu model join once the player and the models are built here.
+  // The menu model joins once the models are built here.
   return game;
 }
 
@@ -133,10 +138,15 @@ void WireDriving(Scene& scene, GameObject& managers, const std::vector<VehicleRo
   auto* vehicles = managers.AddComponent<VehicleManager>();
   for (const VehicleRosterEntry& entry : roster) {
     VehicleData vehicle = BuildPlayerVehicle(scene, entry, services.Synth);
-    BuildVehicleModel(*vehicle.Container, VehicleLookFor(entry));
-    if (vehicle.TrailerContainer && entry.Trailer)
+    const VehicleModel model = BuildVehicleModel(*vehicle.Container, VehicleLookFor(entry));
+    auto* doors = vehicle.Container->AddComponent<DoorHinges>();
+    doors->LeftHinge = model.RearDoorLeft;
+    doors->RightHinge = model.RearDoorRight;
+    if (vehicle.TrailerContainer && entry.Trailer) {
       BuildTrailerModel(*vehicle.TrailerContainer, *entry.Trailer, entry.WheelRadius,
                         Color(0.3f, 0.3f, 0.32f));
+      FitTrailer(vehicle, entry, services.Synth, services.Mixer);
+    }
     vehicles->Vehicles.push_back(std::move(vehicle));
   }
   vehicles->IngameSpeedometerLabel = b.One<UILabel>("VehicleManager.IngameSpeedometerLabel");
@@ -166,7 +176,6 @@ void WireDriving(Scene& scene, GameObject& managers, const std::vector<VehicleRo
   auto* camera = managers.AddComponent<CameraManager>();
   camera->MainCamera = &mainCamera;
   camera->UnderwaterUIOverlay = b.OneObject("CameraManager.UnderwaterUIOverlay");
-  if (GameObject* view = b.OneObject("DrivingCameraControl")) view->AddComponent<DrivingCameraControl>();
   GameObject* sky = scene.CreateGameObject("Skybox");
   camera->SkyboxTransform = &sky->GetTransform();
 
@@ -182,12 +191,12 @@ Maps BuildMaps(Scene& scene, const GameContent& content) {
   for (size_t i = 0; i < content.World.maps.size(); ++i) {
     const MapSpec& spec = content.World.maps[i];
     GameObject* map = scene.CreateGameObject(spec.name);
-    BuildCity(scene, content.Cities[i], &map->GetTransform());
+    map->SetActive(false);  // SetMap chooses the one in use, and its town is built then
+    MapAtlas::For(scene).Add(MapData{content.Cities[i], content.Roads[i], content.Places[i]});
+    map->AddComponent<CityLoader>()->MapId = static_cast<int>(i);
     GameObject* spawn = scene.CreateGameObject("SpawnPoint", &map->GetTransform());
     spawn->GetTransform().SetLocalPosition(spec.spawnPosition);
     spawn->GetTransform().SetLocalEulerAngles(spec.spawnEulerAngles);
-    map->SetActive(false);  // SetMap chooses the one in use
-    MapAtlas::For(scene).Add(MapData{content.Cities[i], content.Roads[i], content.Places[i]});
     maps.Roots.push_back(map);
     maps.Spawns.push_back(&spawn->GetTransform());
   }
@@ -206,8 +215,16 @@ void AssembleManagers(Scene& scene, GameContent& content, const InterfaceBinder&
   world.Input = world.Managers->AddComponent<InputManager>();
   world.Input->ButtonMap = std::move(content.ButtonMap);
   world.Managers->AddComponent<AccelerometerManager>();
+  world.Managers->AddComponent<ProgressCheckpoint>();
+  auto* systemToasts = world.Managers->AddComponent<SystemToastPanel>();
+  systemToasts->Container = b.One<UIPanel>("SystemToastPanel.Container");
+  systemToasts->Label = b.One<UILabel>("SystemToastPanel.Label");
   WireDriving(scene, *world.Managers, content.Roster, services, *world.MainCamera->GetComponent<Camera>(), b,
               world);
+  if (content.People) SeatDrivers(scene, *content.People, content.Roster, *world.Vehicles);
+  AssembleOnFootPlayer(scene, content.People ? &*content.People : nullptr, services.Synth, b,
+                       *world.Managers->GetComponent<GameManager>(), *world.Camera);
+  WireVehicleSelection(b, content.Roster);
   WireFireJobs(scene, *world.Managers, content, b, maps, services, *world.Vehicles,
                *world.MainCamera->GetComponent<Camera>());
   world.Sound->GetGameObject().SetActive(true);

@@ -74,7 +74,7 @@ class HudLayout : public NewPlayerGame, public ::testing::WithParamInterface<Res
     Frames(2);
     std::vector<Shown> shown;
     const float w = static_cast<float>(width), h = static_cast<float>(height);
-    for (const char* top : {"Ingame", "Toast"}) Collect(Find(top)->GetTransform(), "", w, h, shown);
+    for (const char* top : {"Ingame", "Toast", "SystemToast"}) Collect(Find(top)->GetTransform(), "", w, h, shown);
     ASSERT_GT(shown.size(), 10u);
     constexpr float kSlack = 0.5f;
     for (size_t i = 0; i < shown.size(); ++i) {

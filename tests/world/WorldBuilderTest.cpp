@@ -236,6 +236,8 @@ class BrokenContentTest : public ::testing::Test {
     std::filesystem::copy_file(DefaultContentDirectory() / "maps.json", dir / "maps.json");
     std::filesystem::copy_file(DefaultContentDirectory() / "ButtonMap.json", dir / "ButtonMap.json");
     std::filesystem::copy_file(DefaultContentDirectory() / "vehicles.json", dir / "vehicles.json");
+    std::filesystem::copy_file(DefaultContentDirectory() / "people.json", dir / "people.json");
+    std::filesystem::copy(DefaultContentDirectory() / "anim", dir / "anim", std::filesystem::copy_options::recursive);
     std::filesystem::copy(DefaultContentDirectory() / "maps", dir / "maps",
                           std::filesystem::copy_options::recursive);
   }
@@ -335,6 +337,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "the role \"MessagePopupManager.TitleLabel\" is already taken by screens[1].widgets[1]"},
         BrokenCase{"MapWithoutSpawn", "maps.json", "maps[0].spawnPosition", "",
                    "content: maps.json: maps[0]: missing \"spawnPosition\""},
+        // Far beyond any map (and beyond a float): refused before a vehicle could be placed there.
+        BrokenCase{"SpawnBeyondFloatRange", "maps.json", "maps[0].spawnPosition", "[1e39, 0.5, 0]",
+                   "content: maps.json: maps[0].spawnPosition[0]: must be between"},
         BrokenCase{"NoMaps", "maps.json", "maps", "[]",
                    "content: maps.json: maps: at least one map is needed"},
         BrokenCase{"MapsNotJson", "maps.json", nullptr, "", "content: maps.json: byte "},
@@ -363,6 +368,9 @@ TEST_F(BrokenContentTest, EveryMissingFileIsReportedAndNothingIsBuilt) {
       {"maps/Wrenfield.roads.json", "content: maps/Wrenfield.roads.json: the file cannot be read"},
       {"maps/Harbourside.places.json", "content: maps/Harbourside.places.json: the file cannot be read"},
       {"vehicles.json", "content: vehicles.json: the file cannot be read"},
+      {"people.json", "content: people.json: the file cannot be read"},
+      {"anim/Walk.clip.json",
+       "content: anim/Person.controller.json: states[1].clip: no clip \"Walk\" in the animation folder"},
   };
   for (const Missing& c : cases) {
     SCOPED_TRACE(c.file);
