@@ -192,6 +192,7 @@ class GameManager : public Behaviour {
   void PauseUnderDialog();
   void OnMissionAccepted();
   void OnCrashedWithPatient();
+  void OnTouchedFire();
   void OnPatientLoadedIntoAmbulance();
   void OnStretcherStowedAway();
   /// The mini-game panels show the keys of the device in use.
