@@ -115,7 +115,7 @@ TEST_F(OnFootJobs, WalkingIntoTheFlamesFailsTheJobOnceWithItsDialog) {
   EXPECT_EQ(SaveDataManager::Instance->PlayerAnalytics.TotalJobsFailed, 1);
 }
 
-TEST_F(OnFootJobs, APatientIndoorsIsFetchedThroughTheBuildingsDoorAndWheeledOutAgain) {
+TEST_F(OnFootJobs, APatientIndoorsIsFetchedThroughTheBuildingsDoorAndTakenToHospital) {
   EnterWithJob("indoors-mill-road");
   ArriveAndGetOut();
 
@@ -152,6 +152,16 @@ TEST_F(OnFootJobs, APatientIndoorsIsFetchedThroughTheBuildingsDoorAndWheeledOutA
                      [&] { return Step<BackdoorDestination>() != nullptr; }));
   EXPECT_FALSE(player().interior);
   EXPECT_GT(player().GetPosition().y, -5.0f) << "out in the street";
+
+  // Away from the building to the rear doors, and to hospital.
+  ASSERT_TRUE(
+      WalkTo(vehicle().Destination->Position(), [&] { return Step<HospitalDestination>() != nullptr; }))
+      << "stopped " << GroundDistance(player().GetPosition(), vehicle().Destination->Position())
+      << " m from the rear doors";
+  MissionTrigger& hospital = *Step<HospitalDestination>()->destination;
+  vehicle().SelfRigidbody->MovePosition(hospital.GetTransform().Position() + Vector3::up() * 0.5f);
+  ASSERT_TRUE(FramesUntil([&] { return !jobs().InMission; }, 10.0f));
+  EXPECT_EQ(SaveDataManager::Instance->PlayerAnalytics.TotalJobsCompleted, 1);
 }
 
 TEST_F(OnFootJobs, AJobLostInsideABuildingBringsThePlayerOut) {
