@@ -119,6 +119,18 @@ TEST_F(HudControls, TheFireEnginesWaterNamesItsKeyForTheDeviceInUse) {
   EXPECT_EQ(Printed(key), "A");
 }
 
+TEST_F(HudControls, TheKeyTheCallNamesAcceptsIt) {
+  EnterWithTheMouse();
+  TakeTheKeyboard();
+  MissionController& calls = *MissionController::Instance;
+  calls.ForceSetDebugMissionWaitTime(true);
+  calls.Lose(false);  // the first job over: the next call comes in a few seconds
+  ASSERT_TRUE(FramesUntil([this] { return Showing(kHud + "JobCall"); }, 600));
+  EXPECT_EQ(Printed(kHud + "JobCall/AcceptButton/Key"), "Accept [LSHIFT]");
+  Tap(KeyCode::LeftShift);
+  EXPECT_TRUE(calls.InMission());
+}
+
 /// One HUD action, its key and pad button, and what pressing it must change.
 struct Action {
   const char* what;
