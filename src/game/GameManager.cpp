@@ -5,6 +5,7 @@
 #include "audio/SoundManager.h"
 #include "fire/FireCollisionDetector.h"
 #include "fire/FireMissionManager.h"
+#include "game/OnFootKeys.h"
 #include "houseads/IAS_Manager.h"
 #include "input/AccelerometerManager.h"
 #include "input/InputManager.h"
@@ -291,6 +292,7 @@ void GameManager::Update() {
     const bool right = input->GetRightButton();
     OnControllerButtons(left, top, right);
   }
+  if (IsTopmost(ScreenType::Ingame)) ReadOnFootKeys(*this, *input);
 }
 
 // A dialog over play stops the game until it closes, so nothing happens unseen behind it.

@@ -1,6 +1,7 @@
 #include "game/ShortcutKey.h"
 
 #include "game/ButtonHandler.h"
+#include "game/GameManager.h"
 #include "input/InputManager.h"
 #include "screens/MessagePopupManager.h"
 #include "screens/ScreenManager.h"
@@ -24,6 +25,9 @@ void ShortcutKey::Update() {
   const MessagePopupManager* popups = MessagePopupManager::Instance;
   if (!input->IsControllerActive() || !screens || !screens->IsIngame()) return;
   if (popups && popups->IsOpen()) return;
+  // On foot Tab opens the tools (the on-foot keys); the vehicles are chosen at the wheel.
+  if (Control == "vehicle_select" && GameManager::Instance && !GameManager::Instance->IsInVehicleMode())
+    return;
   if (ButtonHandler* button = GetGameObject().GetComponent<ButtonHandler>()) button->OnControllerSelect();
 }
 
