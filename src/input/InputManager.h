@@ -51,7 +51,8 @@ class InputManager : public Behaviour {
       "[FFFF00]Q[-]: siren on or off      [FFFF00]E[-]: a fire engine's water\n"
       "[FFFF00]F[-]: rear doors (on foot: interact)      [FFFF00]V[-]: camera view\n"
       "[FFFF00]R[-]: start over, upright, at the map's start      [FFFF00]Tab[-]: choose a vehicle\n"
-      "On foot: [FFFF00]T[-] or [FFFF00]Tab[-] tools, [FFFF00]1[-] to [FFFF00]6[-] pick one, [FFFF00]G[-] or [FFFF00]F[-] use it\n"
+      "On foot: [FFFF00]T[-] or [FFFF00]Tab[-] tools, [FFFF00]1[-] to [FFFF00]6[-] pick one, "
+      "[FFFF00]G[-] or [FFFF00]F[-] use it\n"
       "A call: [FFFF00]Left Shift[-] takes it, [FFFF00]Esc[-] turns it down\n"
       "[FFFF00]Esc[-]: pause or go back      [FFFF00]Enter[-]: choose      [FFFF00]H[-]: this help";
 
