@@ -19,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/net/OpenUrl.h"
 #include "platform/services/DeviceServices.h"
 #include "player/CameraManager.h"
@@ -88,6 +89,7 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
   ListenToSubsystems();
+  Hud.ShowTiltChoice(HasTiltSensor());
   StartRoutine("StartRoutine", StartRoutineSteps());
 }
 
@@ -260,6 +262,8 @@ void GameManager::SetBackscreenState(bool BackscreenState) {
   if (BackscreenState) {
     WasPausedBeforeBackscreen = IsPaused();
     SetPausedState(true);
+    Hud.ShowBackscreenCancel(
+        !(ScreenManager::Instance && ScreenManager::Instance->IsScreenActive(ScreenType::Menu)));
     SetScreen(ScreenType::Backscreen, false);
   } else {
     SetPausedState(WasPausedBeforeBackscreen);
@@ -281,7 +285,9 @@ void GameManager::Update() {
   // The busy flag is checked first: asking for the key uses the press up, and the controller prompt
   // that set the flag wants it.
   if (!IsBackButtonBusy && input->GetBackscreenKey()) OnBackKey();
-  if (input->IsControllerActive() && IsTopmost(ScreenType::Ingame)) {
+  PauseUnderDialog();
+  const bool dialogInFront = MessagePopupManager::Instance && MessagePopupManager::Instance->IsTakingInput();
+  if (input->IsControllerActive() && IsTopmost(ScreenType::Ingame) && !dialogInFront) {
     const bool left = input->GetLeftButton();
     const bool top = input->GetTopButton();
     const bool right = input->GetRightButton();
@@ -290,9 +296,27 @@ void GameManager::Update() {
   if (IsTopmost(ScreenType::Ingame)) ReadOnFootKeys(*this, *input);
 }
 
+// A dialog over play stops the game until it closes, so nothing happens unseen behind it.
+void GameManager::PauseUnderDialog() {
+  const bool dialogOpen = MessagePopupManager::Instance && MessagePopupManager::Instance->IsOpen();
+  if (dialogOpen && !pausedForDialog && !IsPaused() && IsTopmost(ScreenType::Ingame)) {
+    pausedForDialog = true;
+    SetPausedState(true);
+  } else if (!dialogOpen && pausedForDialog) {
+    pausedForDialog = false;
+    // Only the dialog's own pause is lifted: one the player chose since stays.
+    if (IsPaused() && IsTopmost(ScreenType::Ingame)) SetPausedState(false);
+  }
+}
+
 void GameManager::OnBackKey() {
   if (IsBackButtonBusy) return;
   Haptics::Pulse();
+  // Over a dialog the back key is the dialog's (its no, or its only button), never a screen beneath it.
+  if (MessagePopupManager* popups = MessagePopupManager::Instance; popups && popups->IsTakingInput()) {
+    popups->OnBack();
+    return;
+  }
   if (!IsTopmost(ScreenType::Ingame) || IsPaused()) {
     ToggleBackscreen();
   } else {
@@ -528,7 +552,15 @@ void GameManager::SelectToolByType(FPSToolType toolType) {
 
 // ---- control method and layout ---------------------------------------------------------------
 
+bool GameManager::HasTiltSensor() { return Input::Current().HasAccelerometer(); }
+
 void GameManager::SetControlMethod(ControlMethods InMethod) {
+  // Tilt steering on a machine that cannot tilt would leave the player nothing to steer with.
+  if (InMethod == ControlMethods::Tilt && !HasTiltSensor()) {
+    if (!warnedNoTilt) Log::Info("game: this machine has no tilt sensor; steering with the joystick instead");
+    warnedNoTilt = true;
+    InMethod = ControlMethods::Joystick;
+  }
   State().SelectedControlMethod = InMethod;
   if (!IsControllerActive()) Hud.ShowControlMethod(InMethod);
   HideScreen(ScreenType::ControlSelect);

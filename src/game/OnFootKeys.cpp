@@ -14,10 +14,8 @@ namespace sv {
 void ReadOnFootKeys(GameManager& game, const InputManager& input) {
   if (game.IsInVehicleMode() || game.IsPaused()) return;
   if (const QTEManager* games = QTEManager::Instance; games && games->ActiveQTE()) return;
-  if (input.GetKeyDown(KeyCode::F)) {
-    game.UseTool();
-    game.UseInteract();
-  }
+  // F interacts through the HUD's interact button, which shows by a thing to interact with.
+  if (input.GetKeyDown(KeyCode::F)) game.UseTool();
   if (input.GetKeyDown(KeyCode::Tab)) {
     game.Hands.ToggleToolsPanel();
     return;

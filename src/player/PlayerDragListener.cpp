@@ -49,12 +49,15 @@ void PlayerDragListener::OnDrag(Vector2 deltaPixels) {
   camera->MoveHeightDelta(deltaPixels.y / 180.0f);
 }
 
+// The zoom and its reset are the chase camera's; on foot they would wait, unseen, for the next drive.
 void PlayerDragListener::OnDoubleClick() {
-  if (CameraManager* camera = CameraManager::Instance) camera->ResetManualCameraMovement(true);
+  if (CameraManager* camera = CameraManager::Instance; camera && !IsWalking())
+    camera->ResetManualCameraMovement(true);
 }
 
 void PlayerDragListener::OnScroll(float delta) {
-  if (CameraManager* camera = CameraManager::Instance) camera->MoveZoomDelta(delta / 10.0f);
+  if (CameraManager* camera = CameraManager::Instance; camera && !IsWalking())
+    camera->MoveZoomDelta(delta / 10.0f);
 }
 
 void PlayerDragListener::Update() {

@@ -167,7 +167,11 @@ void VehicleManager::Update() {
       TyresGripped.Invoke();
     }
     if (FramesSinceLastFlush % 2 == 0 && GameState::For(GetScene()).IsInVehicleMode) {
-      UpdateSpeedLabel(FormatFixed(s, 0));
+      // Backing up reads "R" before the speed, so the player knows which way the pedal now pushes.
+      const bool reversing = speed <= -0.5f;
+      std::string reading = reversing ? "R " : "";
+      reading += FormatFixed(s, 0);  // appended: GCC 12 misreads a string sum here at -O2
+      UpdateSpeedLabel(reading);
       UpdateSpeedBar(s, handler->GetMaxSpeed());
     }
     if (FramesSinceLastFlush >= 10) Flush(dt);
