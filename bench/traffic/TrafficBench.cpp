@@ -17,6 +17,7 @@
 #include "traffic/FleePathBuilder.h"
 #include "traffic/LaneGenerator.h"
 #include "traffic/RoadSurfaceBuilder.h"
+#include "traffic/StreetNavigation.h"
 #include "traffic/TrafficDriver.h"
 #include "traffic/TrafficLaneManagerRuntime.h"
 
@@ -78,6 +79,16 @@ void BM_NavMeshBuildWrenfield(benchmark::State& state) {
 }
 BENCHMARK(BM_NavMeshBuildWrenfield)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+/// The window of map 1's streets the game builds round the player (480 m square at the spawn): the
+/// hitch when the player reaches the next grid point and the window is not cached yet.
+void BM_StreetWindowBuild(benchmark::State& state) {
+  const StreetNavigation settings;
+  const NavGeometry window = StreetNavigation::Window(WrenfieldRoads(), {}, settings.windowHalfSize);
+  for (auto _ : state) benchmark::DoNotOptimize(NavMesh::Build(window)->PolygonCount());
+  state.counters["triangles"] = window.TriangleCount();
+}
+BENCHMARK(BM_StreetWindowBuild)->Unit(benchmark::kMillisecond);
+
 void BM_NavMeshLoadFromCache(benchmark::State& state) {
   Log::SetStderrEnabled(false);
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "sv_nav_bench";
@@ -132,7 +143,7 @@ void BM_TrafficCarsFrame(benchmark::State& state) {
                                                     benchmark::Counter::kIsIterationInvariantRate |
                                                         benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_TrafficCarsFrame)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrafficCarsFrame)->Arg(2000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sv

@@ -19,6 +19,7 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Renderer.h"
 #include "screens/ScreenManager.h"
+#include "traffic/TrafficLaneManagerRuntime.h"
 #include "world/WorldBuilder.h"
 
 namespace sv {
@@ -79,6 +80,24 @@ void BM_GameFrameLogicAndPhysics(benchmark::State& state) {
   for (auto _ : state) game.scene.Frame(kFrame);
 }
 BENCHMARK(BM_GameFrameLogicAndPhysics)->Unit(benchmark::kMicrosecond);
+
+/// The same frame once the traffic's pool has been recycled round the circling ambulance and the people
+/// walk about it: the cars near enough to be in the detailed modes are counted.
+void BM_GameFrameWithTrafficRound(benchmark::State& state) {
+  RunningGame game(false);
+  TrafficLaneManagerRuntime* traffic = TrafficLaneManagerRuntime::instance;
+  if (!game.Ready() || !traffic) {
+    state.SkipWithError("the game did not reach the city");
+    return;
+  }
+  for (int i = 0; i < 60 * 25; ++i) game.scene.Frame(kFrame);  // past two recycling passes
+  for (auto _ : state) game.scene.Frame(kFrame);
+  state.counters["cars"] = traffic->vehicleObjectsCount;
+  state.counters["modes0-1"] = traffic->calcMode0Count + traffic->calcMode1Count;
+  state.counters["modes0-3"] = traffic->calcMode0Count + traffic->calcMode1Count + traffic->calcMode2Count +
+                               traffic->calcMode3Count;
+}
+BENCHMARK(BM_GameFrameWithTrafficRound)->Unit(benchmark::kMicrosecond);
 
 void BM_GameFrameDrawnBySoftwareRenderer(benchmark::State& state) {
   RunningGame game(true);

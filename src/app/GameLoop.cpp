@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/FrameLimiter.h"
 #include "app/QuitSignals.h"
 #include "game/ButtonHandler.h"
 #include "game/GameManager.h"
@@ -42,6 +43,8 @@ class Autostart {
  private:
   bool pending;
 };
+
+constexpr double kTargetFramesPerSecond = 60.0;
 
 bool QuitRequested() {
   if (const int signal = QuitSignalReceived()) {
@@ -87,6 +90,9 @@ int RunWindowed(Scene& scene, RenderDevice& device, const AppOptions& options) {
   auto focus = device.OnFocusChanged.Add([&scene](bool hasFocus) { scene.SendApplicationFocus(hasFocus); });
   auto* sdlInput = dynamic_cast<SdlInput*>(&Input::Current());
   auto last = std::chrono::steady_clock::now();
+  // The game asks for 60 frames a second; a display with vsync paces the loop itself.
+  FrameLimiter limiter(kTargetFramesPerSecond);
+  if (!device.IsVsyncActive()) Log::Info("app: no vsync; the loop holds itself to 60 frames a second");
   int frames = 0;
   while (!device.IsCloseRequested() && !QuitRequested()) {
     // The window's own events come first, so this frame reads touches against the size the window has
@@ -103,6 +109,7 @@ int RunWindowed(Scene& scene, RenderDevice& device, const AppOptions& options) {
     autostart.AfterFrame(scene, frames);
     if (Input::Current().GetKeyDown(KeyCode::F11)) device.ToggleFullscreen();
     if (options.frames > 0 && frames >= options.frames) break;
+    if (!device.IsVsyncActive()) limiter.EndFrame();
   }
   device.OnFocusChanged.Remove(focus);
   EndRun(scene);

@@ -5,6 +5,7 @@
 #include "audio/SoundManager.h"
 #include "fire/FireCollisionDetector.h"
 #include "fire/FireMissionManager.h"
+#include "game/OnFootKeys.h"
 #include "houseads/IAS_Manager.h"
 #include "input/AccelerometerManager.h"
 #include "input/InputManager.h"
@@ -18,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/net/OpenUrl.h"
 #include "platform/services/DeviceServices.h"
 #include "player/CameraManager.h"
@@ -26,6 +28,7 @@
 #include "screens/IngameMessageManager.h"
 #include "screens/MessagePopupManager.h"
 #include "screens/ScreenManager.h"
+#include "traffic/TrafficLaneManagerRuntime.h"
 #include "vehicles/VehicleManager.h"
 
 namespace sv {
@@ -86,6 +89,7 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
   ListenToSubsystems();
+  Hud.ShowTiltChoice(HasTiltSensor());
   StartRoutine("StartRoutine", StartRoutineSteps());
 }
 
@@ -258,6 +262,8 @@ void GameManager::SetBackscreenState(bool BackscreenState) {
   if (BackscreenState) {
     WasPausedBeforeBackscreen = IsPaused();
     SetPausedState(true);
+    Hud.ShowBackscreenCancel(
+        !(ScreenManager::Instance && ScreenManager::Instance->IsScreenActive(ScreenType::Menu)));
     SetScreen(ScreenType::Backscreen, false);
   } else {
     SetPausedState(WasPausedBeforeBackscreen);
@@ -279,17 +285,38 @@ void GameManager::Update() {
   // The busy flag is checked first: asking for the key uses the press up, and the controller prompt
   // that set the flag wants it.
   if (!IsBackButtonBusy && input->GetBackscreenKey()) OnBackKey();
-  if (input->IsControllerActive() && IsTopmost(ScreenType::Ingame)) {
+  PauseUnderDialog();
+  const bool dialogInFront = MessagePopupManager::Instance && MessagePopupManager::Instance->IsTakingInput();
+  if (input->IsControllerActive() && IsTopmost(ScreenType::Ingame) && !dialogInFront) {
     const bool left = input->GetLeftButton();
     const bool top = input->GetTopButton();
     const bool right = input->GetRightButton();
     OnControllerButtons(left, top, right);
+  }
+  if (IsTopmost(ScreenType::Ingame)) ReadOnFootKeys(*this, *input);
+}
+
+// A dialog over play stops the game until it closes, so nothing happens unseen behind it.
+void GameManager::PauseUnderDialog() {
+  const bool dialogOpen = MessagePopupManager::Instance && MessagePopupManager::Instance->IsOpen();
+  if (dialogOpen && !pausedForDialog && !IsPaused() && IsTopmost(ScreenType::Ingame)) {
+    pausedForDialog = true;
+    SetPausedState(true);
+  } else if (!dialogOpen && pausedForDialog) {
+    pausedForDialog = false;
+    // Only the dialog's own pause is lifted: one the player chose since stays.
+    if (IsPaused() && IsTopmost(ScreenType::Ingame)) SetPausedState(false);
   }
 }
 
 void GameManager::OnBackKey() {
   if (IsBackButtonBusy) return;
   Haptics::Pulse();
+  // Over a dialog the back key is the dialog's (its no, or its only button), never a screen beneath it.
+  if (MessagePopupManager* popups = MessagePopupManager::Instance; popups && popups->IsTakingInput()) {
+    popups->OnBack();
+    return;
+  }
   if (!IsTopmost(ScreenType::Ingame) || IsPaused()) {
     ToggleBackscreen();
   } else {
@@ -337,7 +364,7 @@ void GameManager::SetMap(int MapID) {
   for (const Ref<GameObject>& map : MapObjects) SetActive(map, false);
   SetActive(MapObjects[static_cast<size_t>(MapID)], true);
   if (NewAmbulanceMissionManager* jobs = JobDriver()) jobs->SetActiveMap(MapID);
-  // TrafficLaneManagerRuntime::SetActiveMap(MapID) joins here once the traffic runtime exists.
+  if (TrafficLaneManagerRuntime* traffic = TrafficLaneManagerRuntime::instance) traffic->SetActiveMap(MapID);
 }
 
 void GameManager::EnterGame() { StartRoutine("EnterGame", LevelEntryRoutine()); }
@@ -358,6 +385,9 @@ Routine GameManager::LevelEntryRoutine() {
                                ? SpawnPositions[static_cast<size_t>(map)].Get()
                                : nullptr;
   VehicleManager* vehicles = VehicleManager::Instance;
+  // The runtime watches its own place until a level starts; from then on the cars gather round the
+  // player's vehicle, which the spawn makes the first monitored position.
+  if (TrafficLaneManagerRuntime* traffic = TrafficLaneManagerRuntime::instance) traffic->ClearMonitoredTransforms();
   if (!spawn)
     Log::Warning("game: map " + std::to_string(map) + " has no spawn point; the vehicle stays hidden");
   else if (vehicles)
@@ -401,7 +431,11 @@ void GameManager::CleanupLevel() {
   SetPausedState(false);
   SetCameraMode(CameraMode::Menu);
   if (VehicleManager* vehicles = VehicleManager::Instance) vehicles->CleanupLevelVehicles();
-  // TrafficLaneManagerRuntime::ClearMonitoredTransforms() joins here once the traffic runtime exists.
+  if (TrafficLaneManagerRuntime* traffic = TrafficLaneManagerRuntime::instance) {
+    traffic->ClearMonitoredTransforms();
+    traffic->SetPlayerVehicle(nullptr);
+    traffic->SetPlayerSiren(false);
+  }
   // The running job ends without counting as lost.
   if (NewAmbulanceMissionManager* jobs = JobDriver()) jobs->Lose();
   if (MissionController* calls = MissionController::Instance) calls->FinishMission(false);
@@ -443,8 +477,12 @@ void GameManager::SetVehicleMode(bool WantVehicleMode) {
   }
   if (WantVehicleMode) SelectToolByType(FPSToolType::NONE);
   if (vehicles) vehicles->ApplyVehicleMode(WantVehicleMode);
-  // The traffic's monitoring of the player's camera (TrafficLaneManagerRuntime::Add/
-  // RemoveMonitoredTransform) joins here once it exists.
+  // On foot the player's eyes count for the traffic too; back at the wheel the vehicle alone does.
+  if (TrafficLaneManagerRuntime* traffic = TrafficLaneManagerRuntime::instance; traffic && player)
+    if (Transform* eyes = player->CameraTransform.Get()) {
+      traffic->RemoveMonitoredTransform(eyes);
+      if (!WantVehicleMode) traffic->AddMonitoredTransform(eyes);
+    }
   if (!WantVehicleMode)
     if (NewAmbulanceMissionManager* jobs = MissionComponent::ActiveMissionManager())
       jobs->ChangeReturnToVehicleUI(true);
@@ -514,7 +552,15 @@ void GameManager::SelectToolByType(FPSToolType toolType) {
 
 // ---- control method and layout ---------------------------------------------------------------
 
+bool GameManager::HasTiltSensor() { return Input::Current().HasAccelerometer(); }
+
 void GameManager::SetControlMethod(ControlMethods InMethod) {
+  // Tilt steering on a machine that cannot tilt would leave the player nothing to steer with.
+  if (InMethod == ControlMethods::Tilt && !HasTiltSensor()) {
+    if (!warnedNoTilt) Log::Info("game: this machine has no tilt sensor; steering with the joystick instead");
+    warnedNoTilt = true;
+    InMethod = ControlMethods::Joystick;
+  }
   State().SelectedControlMethod = InMethod;
   if (!IsControllerActive()) Hud.ShowControlMethod(InMethod);
   HideScreen(ScreenType::ControlSelect);

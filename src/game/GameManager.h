@@ -98,8 +98,9 @@ class GameManager : public Behaviour {
   void SetBackscreenState(bool BackscreenState);
   void ToggleBackscreen() { SetBackscreenState(!isBackscreenOpen); }
 
-  /// One press of the device's back key. Ignored while IsBackButtonBusy; over a paused game or any
-  /// screen but the in-game HUD it toggles the back screen, else it shows the pause screen and pauses.
+  /// One press of the device's back key. Ignored while IsBackButtonBusy; over an open dialog it is the
+  /// dialog's back action; over a paused game or any screen but the in-game HUD it toggles the back
+  /// screen, else it shows the pause screen and pauses.
   void OnBackKey();
   /// The controller's face buttons pressed this frame, acted on while the in-game HUD is in front.
   void OnControllerButtons(bool leftPressed, bool topPressed, bool rightPressed);
@@ -126,8 +127,11 @@ class GameManager : public Behaviour {
   void UseInteract();
 
   /// Shows the joystick or the tilt controls (unless a controller plays) and hides the control
-  /// question. Does not save.
+  /// question. Does not save. Tilt on a machine without a tilt sensor becomes the joystick (one log
+  /// line), whatever the stored settings say; the settings themselves are left as they are.
   void SetControlMethod(ControlMethods InMethod);
+  /// The machine can tilt-steer (the input device has a tilt sensor).
+  static bool HasTiltSensor();
   /// The touch layout of the HUD with the stored control method / the controller layout.
   void SetTouchUIMode();
   void SetControllerUIMode();
@@ -184,6 +188,8 @@ class GameManager : public Behaviour {
   void OnVehicleUnlocked(int vehicleId);
   void OnTrailerTorn(bool firstInRun);
   void OnControllerActiveChanged(bool isActive);
+  /// Pauses play while a dialog is open over the in-game HUD and resumes it when the dialog closes.
+  void PauseUnderDialog();
   void OnMissionAccepted();
   void OnCrashedWithPatient();
   void OnTouchedFire();
@@ -197,6 +203,8 @@ class GameManager : public Behaviour {
   bool isBackscreenOpen = false;
   bool peopleHitTriggered = false;
   bool quitRequested = false;
+  bool pausedForDialog = false;
+  bool warnedNoTilt = false;
   EventSubscriptions subscriptions;
 };
 

@@ -41,6 +41,12 @@ void HudLayout::ShowVehicleMode(bool driving) const {
   SetAllActive(WalkingModeUI, !driving);
 }
 
+void HudLayout::ShowTiltChoice(bool offered) const { SetAllActive(TiltChoiceObjects, offered); }
+
+void HudLayout::ShowBackscreenCancel(bool inLevel) const {
+  if (UILabel* label = BackscreenCancelLabel.Get()) label->SetText(inLevel ? "Resume" : "Cancel");
+}
+
 void HudLayout::SetFlashState(UITweener* tween, bool IsFlashing) {
   if (!tween) return;
   if (IsFlashing) {

@@ -36,6 +36,10 @@ class HudLayout {
   Ref<UITweener> RepairTrailerButtonFlash;
   /// The debug button that swaps the current job.
   Ref<GameObject> swapMissionDebugButton;
+  /// The choices of tilt steering, offered only on a machine with a tilt sensor.
+  std::vector<Ref<GameObject>> TiltChoiceObjects;
+  /// The caption of the leave dialog's cancel button.
+  Ref<UILabel> BackscreenCancelLabel;
 
   /// The joystick container for Joystick, the tilt container for Tilt (the other one hidden).
   void ShowControlMethod(ControlMethods method) const;
@@ -45,6 +49,9 @@ class HudLayout {
   /// handed mode" while right-handed).
   void ShowHandedMode(bool rightHanded) const;
   void ShowVehicleMode(bool driving) const;
+  void ShowTiltChoice(bool offered) const;
+  /// "Resume" over a level, "Cancel" over the main menu, where there is nothing to resume.
+  void ShowBackscreenCancel(bool inLevel) const;
   /// Flashing plays the tween forward; stopping rewinds and disables it and leaves the button opaque
   /// black. Nothing for an empty tween.
   static void SetFlashState(UITweener* tween, bool IsFlashing);

@@ -4,6 +4,8 @@
 #include "game/GameManager.h"
 #include "game/SensitivityBarHandler.h"
 #include "input/InputManager.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/UISprite.h"
 #include "platform/ui/UITexture.h"
@@ -24,6 +26,10 @@ void ScreenOptionHighlightHandler::Awake() {
 void ScreenOptionHighlightHandler::OnEnable() {
   isSetup = false;
   selectedID = StartingSelection;
+  // A confirm still held from the press that opened this screen (a pad's start button opens the
+  // vehicle selection) must not also choose on it. The dialog is left alone: the press that opened it
+  // belongs to the screen beneath.
+  if (!IsPopupMessage && InputManager::Instance) InputManager::Instance->GetMenuConfirm();
   if (InputManager::Instance && InputManager::Instance->IsControllerAvailable()) {
     ChangeSelection();
   } else {
@@ -47,18 +53,58 @@ void ScreenOptionHighlightHandler::ChangeSelection() {
   for (int i = 0; i < count; ++i) {
     ScreenButtons& entry = Buttons[static_cast<size_t>(i)];
     const bool selected = i == selectedID;
-    if (UISprite* sprite = entry.ButtonSprite.Get())
-      sprite->SetColor(selected ? SpriteHighlightColor : entry.defaultColor);
-    else if (UITexture* tile = entry.IASTexture.Get())
+    if (UISprite* sprite = entry.ButtonSprite.Get()) {
+      sprite->SetColor(selected ? HighlightColorFor(entry.defaultColor) : entry.defaultColor);
+      ShowFrame(*sprite, selected);
+    } else if (UITexture* tile = entry.IASTexture.Get())
       tile->SetColor(selected ? TileHighlightColor : entry.defaultColor);
   }
   isSetup = true;
 }
 
+Color ScreenOptionHighlightHandler::HighlightColorFor(Color normal) {
+  constexpr float kTowardWhite = 0.15f;
+  return Color(normal.r + (1.0f - normal.r) * kTowardWhite, normal.g + (1.0f - normal.g) * kTowardWhite,
+               normal.b + (1.0f - normal.b) * kTowardWhite, 1.0f);
+}
+
+void ScreenOptionHighlightHandler::ShowFrame(UISprite& sprite, bool shown) {
+  Transform* existing = sprite.GetTransform().Find("HighlightFrame");
+  if (!existing && !shown) return;
+  GameObject* frame = existing ? &existing->GetGameObject() : nullptr;
+  if (!frame) {
+    frame = sprite.GetScene().CreateGameObject("HighlightFrame", &sprite.GetTransform());
+    auto* ring = frame->AddComponent<UISprite>();
+    ring->SetColor(FrameColor);
+  }
+  // Just behind the button and a little larger, so it shows as a ring around it.
+  auto* ring = frame->GetComponent<UISprite>();
+  ring->SetSize(sprite.Width() + 8.0f, sprite.Height() + 8.0f);
+  ring->SetDepth(sprite.Depth() - 1);
+  frame->SetActive(shown);
+}
+
 bool ScreenOptionHighlightHandler::IsInFront() const {
-  const bool dialogOpen = MessagePopupManager::Instance && MessagePopupManager::Instance->IsOpen();
-  if (IsPopupMessage) return dialogOpen;
-  return !dialogOpen && ScreenManager::Instance && ScreenManager::Instance->IsScreenTopmost(ScreenType);
+  // A dialog takes the keys from the frame after it opened: the press that opened it (a keyboard's
+  // first key brings its help) still goes to the screen it was meant for.
+  const bool dialogInFront = MessagePopupManager::Instance && MessagePopupManager::Instance->IsTakingInput();
+  if (IsPopupMessage) return dialogInFront;
+  return !dialogInFront && ScreenManager::Instance && ScreenManager::Instance->IsScreenTopmost(ScreenType);
+}
+
+int ScreenOptionHighlightHandler::FirstShown() const {
+  for (int i = 0; i < static_cast<int>(Buttons.size()); ++i)
+    if (IsShown(i)) return i;
+  return -1;
+}
+
+void ScreenOptionHighlightHandler::Confirm(int id) {
+  if (id < 0 || id >= static_cast<int>(Buttons.size())) return;
+  ScreenButtons& entry = Buttons[static_cast<size_t>(id)];
+  if (ButtonHandler* button = entry.ButtonEvent.Get())
+    button->OnControllerSelect();
+  else if (entry.IASHandler)
+    entry.IASHandler();
 }
 
 bool ScreenOptionHighlightHandler::IsShown(int id) const {
@@ -93,6 +139,9 @@ void ScreenOptionHighlightHandler::Update() {
       Select(-1);
       isSetup = false;
     }
+    // A dialog answers confirm with its first button even with nothing highlighted (a pad's start
+    // button or a key pressed while the mouse was in use).
+    if (IsPopupMessage && input->GetMenuConfirm()) Confirm(FirstShown());
     return;
   }
   if (!isSetup) Select(StartingSelection);
@@ -114,12 +163,8 @@ void ScreenOptionHighlightHandler::Update() {
     Select(Step(selectedID, 1));
   } else if (navigation < 0.0f) {
     Select(Step(selectedID, -1));
-  } else if (confirm && valid) {
-    ScreenButtons& entry = Buttons[static_cast<size_t>(selectedID)];
-    if (ButtonHandler* button = entry.ButtonEvent.Get())
-      button->OnControllerSelect();
-    else if (entry.IASHandler)
-      entry.IASHandler();
+  } else if (confirm) {
+    Confirm(valid ? selectedID : FirstShown());
   }
 }
 

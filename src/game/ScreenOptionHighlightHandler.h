@@ -1,7 +1,8 @@
 #pragma once
 // Controller navigation of one screen (or of the dialog): the menu-navigation input walks a highlight
-// through Buttons, wrapping at both ends, and the confirm input runs the highlighted button's action.
-// Without a controller in use nothing is highlighted.
+// through Buttons, wrapping at both ends, and the confirm input runs the highlighted button's action
+// (the first shown one when nothing is highlighted). Without a controller in use nothing is highlighted;
+// the dialog still takes confirm then.
 
 #include <vector>
 
@@ -11,10 +12,16 @@
 
 namespace sv {
 
+class UISprite;
+
 class ScreenOptionHighlightHandler : public Behaviour {
  public:
-  static constexpr Color SpriteHighlightColor{0.53f, 0.25f, 0.0f, 0.59f};
   static constexpr Color TileHighlightColor{0.89f, 0.6f, 0.24f, 1.0f};
+  /// The ring drawn around a highlighted button (a child named "HighlightFrame" of its sprite).
+  static constexpr Color FrameColor{1.0f, 0.84f, 0.2f, 1.0f};
+  /// A highlighted button keeps its own colour, brighter and opaque, so each stays recognisable and
+  /// its caption readable.
+  static Color HighlightColorFor(Color normal);
 
   /// The entries in navigation order (scene).
   std::vector<ScreenButtons> Buttons;
@@ -41,6 +48,12 @@ class ScreenOptionHighlightHandler : public Behaviour {
   void Select(int id);
   bool IsShown(int id) const;
   int Step(int from, int direction) const;
+  /// The frame around an entry's sprite, made on first use.
+  static void ShowFrame(UISprite& sprite, bool shown);
+  /// The first entry that is showing, or −1.
+  int FirstShown() const;
+  /// Runs an entry's button or house-advert tile; nothing for an id outside the list.
+  void Confirm(int id);
 
   int selectedID = -1;
   bool isSetup = false;

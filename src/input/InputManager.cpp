@@ -134,16 +134,20 @@ void InputManager::SwitchMode() {
 }
 
 void InputManager::RefreshControllers() {
+  const auto hasKeyboard = [](const std::vector<ControllerData>& list) {
+    return std::any_of(list.begin(), list.end(),
+                       [](const ControllerData& c) { return Contains(c.RefName, "keyboard"); });
+  };
+  const bool keyboardBefore = hasKeyboard(connectedControllers);
   connectedControllers.clear();
   mainController = ControllerData{};
   isControllerAvailable = false;
-  bool keyboardListed = false;
   for (const std::string& reported : Device().GetJoystickNames()) {
     const std::string name = Lower(reported);
     connectedControllers.push_back({GetControllerType(name), name, IsControllerDS3(name)});
-    if (Contains(name, "keyboard")) keyboardListed = true;
   }
-  if (keyboardListed) ShowKeyboardControlHelpPopup();
+  // The help greets a keyboard once, when it joins; a pad plugged in beside it does not bring it back.
+  if (!keyboardBefore && hasKeyboard(connectedControllers)) ShowKeyboardControlHelpPopup();
 }
 
 void InputManager::SetControllerActiveState(bool IsActive) {
@@ -164,11 +168,16 @@ void InputManager::SetControllerActiveState(bool IsActive) {
 
 bool InputManager::IsControllerInUse() {
   if (GameState::For(GetScene()).IsAndroidTVBuild) return true;
+  // A desktop keyboard is listed only once a key was pressed on it: any key says it is in use, Return
+  // and Escape too, so the keys a player tries first on a menu or a dialog work at once.
+  if (isControllerAvailable && mainController.Type == ButtonMapType::Keyboard && Device().AnyKeyDown())
+    return true;
   for (const ButtonMapping& mapping : ButtonMap) {
-    // The triggers rest at a value of their own, and start and select are not for driving.
+    // The triggers rest at a value of their own, and start and select are not for driving. The HUD's
+    // own shortcuts (the table's other controls) share those buttons, so they are left out too.
     const std::string_view name = mapping.RefName;
-    if (Contains(name, "trigger") || name == "btn_select" || name == "btn_start") continue;
-    const float value = mapping.Id ? GetControllerInputValue(*mapping.Id) : GetControllerInputValue(name);
+    if (!mapping.Id || Contains(name, "trigger") || name == "btn_select" || name == "btn_start") continue;
+    const float value = GetControllerInputValue(*mapping.Id);
     if (!IsZero(value)) return true;
   }
   return false;
@@ -254,7 +263,9 @@ float InputManager::ReadMapping(const ButtonMapping& mapping) const {
   bool any = false;
   if (mapping.TypeOf(column) == InputType::Key) {
     for (const MappedKey& key : mapping.KeysOf(column)) {
-      const bool held = key.IsPadButton ? device.GetButton(key.Button) : device.GetKey(key.Key);
+      // A key pressed and let go between two frames (a quick tap) counts as held for that frame.
+      const bool held = key.IsPadButton ? device.GetButton(key.Button)
+                                        : device.GetKey(key.Key) || device.GetKeyDown(key.Key);
       best = std::max(best, held ? 1.0f : 0.0f);
       any = true;
     }
@@ -287,7 +298,9 @@ float InputManager::GetAcceleration(MovementType Type) {
         Mathf::Clamp01(std::max({GetControllerInputValue(C::LeftTrigger), GetControllerInputValue(C::BtnLeft),
                                  GetControllerInputValue(C::DpadDown)}));
   }
-  const float t = TouchExtraPart(Type, NamedAxis::Vertical_Extra, NamedAxis::Vertical_TouchInput);
+  float t = TouchExtraPart(Type, NamedAxis::Vertical_Extra, NamedAxis::Vertical_TouchInput);
+  // One mouse steers with the on-screen joystick and brakes with its right button at the same time.
+  if (Type == MovementType::Both && Device().GetMouseButton(MouseButton::Right)) t = -1.0f;
   VerticalInputValue = t;
   if (BlockAcceleration) {
     BlockAcceleration = false;
@@ -337,7 +350,8 @@ float InputManager::GetMenuNavigation() {
 bool InputManager::GetMenuConfirm() {
   // The desktop's Enter keys stand in for the remote's centre key, which has no key code of its own here.
   const bool pressed = Pressed(C::BtnStart) || Pressed(C::BtnBottom) || GetKey(KeyCode::Return) ||
-                       GetKey(KeyCode::KeypadEnter);
+                       GetKeyDown(KeyCode::Return) || GetKey(KeyCode::KeypadEnter) ||
+                       GetKeyDown(KeyCode::KeypadEnter);
   return Edge(pressed, lastMenuConfirm);
 }
 

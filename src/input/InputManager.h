@@ -46,9 +46,15 @@ class InputManager : public Behaviour {
 
   static constexpr std::string_view kKeyboardHelpTitle = "Keyboard Controller Detected";
   static constexpr std::string_view kKeyboardHelpBody =
-      "[FFFF00]W[-],[FFFF00]A[-],[FFFF00]S[-],[FFFF00]D[-] or [FFFF00]arrow keys[-] to accelerate and turn\n"
-      "[FFFF00]Q[-] and [FFFF00]C[-] to toggle sirens in vehicle or toggle water on foot and toggle "
-      "enter/exit vehicle";
+      "[FFFF00]W A S D[-] or the [FFFF00]arrow keys[-]: drive, or walk when on foot\n"
+      "[FFFF00]Space[-]: handbrake      [FFFF00]C[-]: get out of the vehicle, or back in\n"
+      "[FFFF00]Q[-]: siren on or off      [FFFF00]E[-]: a fire engine's water\n"
+      "[FFFF00]F[-]: rear doors (on foot: interact)      [FFFF00]V[-]: camera view\n"
+      "[FFFF00]R[-]: start over, upright, at the map's start      [FFFF00]Tab[-]: choose a vehicle\n"
+      "On foot: [FFFF00]T[-] or [FFFF00]Tab[-] tools, [FFFF00]1[-] to [FFFF00]6[-] pick one, "
+      "[FFFF00]G[-] or [FFFF00]F[-] use it\n"
+      "A call: [FFFF00]Left Shift[-] takes it, [FFFF00]Esc[-] turns it down\n"
+      "[FFFF00]Esc[-]: pause or go back      [FFFF00]Enter[-]: choose      [FFFF00]H[-]: this help";
 
   /// The first manager created stays the instance until it is destroyed.
   static InputManager* Instance;
@@ -87,7 +93,8 @@ class InputManager : public Behaviour {
   float GetControllerInputValue(ControlId id);
   float GetControllerInputValue(std::string_view ButtonName);
 
-  /// Forward input −1..1 (negative is backward).
+  /// Forward input −1..1 (negative is backward). For `Both` (driving) the mouse's right button held
+  /// is full backward input, like the brake pedal.
   float GetAcceleration(MovementType Type);
   /// Turn input, negative to the left. The controller part is not clamped (stick plus pad can reach 2).
   float GetHorizontalTurn(MovementType Type);
@@ -125,12 +132,12 @@ class InputManager : public Behaviour {
   std::vector<std::string> GetConnectedJoystickNames() const;
 
   /// Rebuilds ConnectedControllers from the platform's names; MainController is chosen by the next
-  /// per-frame pass.
+  /// per-frame pass. A keyboard that was not listed before brings the keyboard help.
   void RefreshControllers();
   /// Switches between controller play (true) and touch play, with a toast and ControllerActiveChanged.
   void SetControllerActiveState(bool IsActive);
   /// True on the television build; otherwise when a non-trigger control other than start and select
-  /// reads non-zero this frame.
+  /// reads non-zero this frame, or, with a keyboard as the main device, when any key went down.
   bool IsControllerInUse();
   static ButtonMapType GetControllerType(std::string_view name);
   static bool IsControllerDS3(std::string_view name);

@@ -54,7 +54,7 @@ HeartRateMonitorPanel HeartRateMonitorPanel::Build(GameObject& parent, SoundSynt
   view.monitor->lowHpEmergencyAudioClip = synth.GetClip("HeartMonitorEmergency");
   view.monitor->flatlineAudioClip = synth.GetClip("HeartMonitorFlatline");
 
-  view.bpmLabel = UIParts::Label(*view.container, "Bpm", "", {105, 8}, {90, 70}, 30, Color::white());
+  view.bpmLabel = UIParts::Label(*view.container, "Bpm", "", {105, 16}, {90, 54}, 30, Color::white());
   view.bpmLabel->SetDepth(1);
   UISprite* alarm =
       UIParts::Sprite(*view.container, "Alarm", "Circle", {140, 40}, {16, 16}, Color(1, 0.2f, 0.2f), 2);

@@ -3,8 +3,10 @@
 
 #include <cmath>
 
+#include "platform/core/Layers.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "player/CameraManager.h"
@@ -20,9 +22,10 @@ constexpr float ChaseDistance = 12.0f;
 constexpr float FarDistance = 15.0f;
 constexpr float SideOffsetRight = -4.5f;
 constexpr float SideOffsetForward = -6.5f;
-constexpr float SlopeSink = 3.0f;   // metres per unit of LookChangePercent
-constexpr float SlopeTilt = 10.0f;  // degrees per unit of LookChangePercent
-constexpr float SlopeRate = 2.0f;   // units per second
+constexpr float SlopeSink = 3.0f;        // metres per unit of LookChangePercent
+constexpr float SlopeTilt = 10.0f;       // degrees per unit of LookChangePercent
+constexpr float SlopeRate = 2.0f;        // units per second
+constexpr float CameraClearance = 0.3f;  // metres the lens keeps from a wall
 }  // namespace
 
 void CameraManager::UpdateIngameCam(Camera* camera, Rigidbody* target, Vector3 offset, float blend,
@@ -84,17 +87,34 @@ void CameraManager::UpdateIngameCam(Camera* camera, Rigidbody* target, Vector3 o
                                           thirdPerson ? *thirdPerson : target->GetTransform());
   desired.y = offset.y + targetPosition.y + height + SlopeSink * LookChangePercent;
 
-  const Vector3 position =
+  const Vector3 lookAt = followed + Vector3(0.0f, CameraAngle == 2 ? 0.75f : 1.5f, 0.0f);
+  const Vector3 smoothed =
       smoothing ? Vector3::Lerp(cam.Position(), desired, Mathf::Clamp01(smoothDeltaTime * blend * 30.0f))
                 : desired;
+  const Vector3 position = KeepOutOfSolids(lookAt, smoothed);
   cam.SetPosition(position);
 
-  const Vector3 lookAt = followed + Vector3(0.0f, CameraAngle == 2 ? 0.75f : 1.5f, 0.0f);
   const Quaternion look = Quaternion::LookRotation(lookAt - position);
   AdaptToSlope(target->Rotation(), heading, dt);
   // Pitch about the camera's own right axis: positive looks down.
   const Quaternion wanted = look * Quaternion::AngleAxis(SlopeTilt * LookChangePercent, Vector3::right());
   cam.SetRotation(smoothing && blend < 1.0f ? Quaternion::Slerp(cam.Rotation(), wanted, blend) : wanted);
+}
+
+Vector3 CameraManager::KeepOutOfSolids(Vector3 lookAt, Vector3 wanted) const {
+  // A sphere the size of the lens swept from what the camera looks at towards where it wants to be:
+  // walls, roofs, canopies and the ground in between pull it in front of them, so it never looks from
+  // inside a building. Props (lamp posts, trees) are thin and passing; the camera ignores them.
+  static const uint32_t solids = Layers::GetMask({"Buildings", "Terrain", "Road", "Interior"});
+  const Vector3 toCamera = wanted - lookAt;
+  const float length = toCamera.Magnitude();
+  if (length < 0.01f) return wanted;
+  RaycastHit hit;
+  if (!PhysicsWorld::For(GetScene())
+           .SphereCast(lookAt, CameraClearance, toCamera, &hit, length, solids,
+                       QueryTriggerInteraction::Ignore))
+    return wanted;
+  return lookAt + toCamera * (hit.distance / length);
 }
 
 Vector3 CameraManager::DesiredGroundPosition(Vector3 targetPosition, float heading, float distance,

@@ -149,6 +149,8 @@ class CameraManager : public Behaviour {
   void FollowDriverEye(float deltaTime);
   /// Where the chase wants the camera across the ground (y is left 0): behind `targetPosition` along
   /// `heading` (degrees) by `distance`, or beside `sideAnchor` for the side view.
+  /// `wanted` pulled in towards `lookAt` in front of the first solid surface between them.
+  Vector3 KeepOutOfSolids(Vector3 lookAt, Vector3 wanted) const;
   Vector3 DesiredGroundPosition(Vector3 targetPosition, float heading, float distance,
                                 const Transform& sideAnchor) const;
   void AdaptToSlope(Quaternion bodyRotation, float heading, float dt);

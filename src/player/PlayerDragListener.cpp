@@ -1,8 +1,10 @@
 #include "player/PlayerDragListener.h"
 
 #include "input/InputManager.h"
+#include "medical/QTEManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/input/KeyCode.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIWidget.h"
 #include "player/CameraManager.h"
@@ -47,20 +49,32 @@ void PlayerDragListener::OnDrag(Vector2 deltaPixels) {
   camera->MoveHeightDelta(deltaPixels.y / 180.0f);
 }
 
+// The zoom and its reset are the chase camera's; on foot they would wait, unseen, for the next drive.
 void PlayerDragListener::OnDoubleClick() {
-  if (CameraManager* camera = CameraManager::Instance) camera->ResetManualCameraMovement(true);
+  if (CameraManager* camera = CameraManager::Instance; camera && !IsWalking())
+    camera->ResetManualCameraMovement(true);
 }
 
 void PlayerDragListener::OnScroll(float delta) {
-  if (CameraManager* camera = CameraManager::Instance) camera->MoveZoomDelta(delta / 10.0f);
+  if (CameraManager* camera = CameraManager::Instance; camera && !IsWalking())
+    camera->MoveZoomDelta(delta / 10.0f);
 }
 
 void PlayerDragListener::Update() {
   InputManager* input = InputManager::Instance;
   if (!input) return;
   // The pad reads y down; looking up is pushing up.
-  ApplyLookStick({input->GetControllerInputValue(ControlId::RightAnalogHorizontal),
-                  -input->GetControllerInputValue(ControlId::RightAnalogVertical)});
+  Vector2 stick{input->GetControllerInputValue(ControlId::RightAnalogHorizontal),
+                -input->GetControllerInputValue(ControlId::RightAnalogVertical)};
+  // On foot the arrow keys look too, for a player at the keyboard alone; a mini-game takes them.
+  const QTEManager* games = QTEManager::Instance;
+  if (IsWalking() && !(games && games->ActiveQTE())) {
+    stick.x += (input->GetKey(KeyCode::RightArrow) ? ArrowLook : 0.0f) -
+               (input->GetKey(KeyCode::LeftArrow) ? ArrowLook : 0.0f);
+    stick.y += (input->GetKey(KeyCode::UpArrow) ? ArrowLook : 0.0f) -
+               (input->GetKey(KeyCode::DownArrow) ? ArrowLook : 0.0f);
+  }
+  ApplyLookStick(stick);
 }
 
 void PlayerDragListener::ApplyLookStick(Vector2 stick) {

@@ -48,7 +48,11 @@ void IngameMessageManager::ShowNextQueuedMessage() {
 }
 
 void IngameMessageManager::Update() {
-  if (!ScreenManager::Instance || !ScreenManager::Instance->IsIngame()) return;
+  const bool ingame = ScreenManager::Instance && ScreenManager::Instance->IsIngame();
+  // A toast belongs to the HUD: over a menu or the pause screen it would cover their titles, and it
+  // waits there anyway, frozen, until play resumes.
+  if (UIPanel* panel = MessageContainer.Get()) panel->GetGameObject().SetActive(ingame);
+  if (!ingame) return;
   Animate(Time::DeltaTime());
 }
 

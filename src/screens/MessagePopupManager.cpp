@@ -1,7 +1,10 @@
 #include "screens/MessagePopupManager.h"
 
+#include <string>
 #include <utility>
 
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/ui/UILabel.h"
 
 namespace sv {
@@ -53,6 +56,8 @@ void MessagePopupManager::Open(std::string_view Title, std::string_view Body) {
   SetActive(Container, true);
   SetText(TitleLabel, Title);
   SetText(BodyLabel, Body);
+  openedFrame = Time::FrameCount();
+  Log::Info("screens: dialog \"" + std::string(Title) + "\" open");
   MessageShown.Invoke();
 }
 
@@ -63,6 +68,7 @@ void MessagePopupManager::ShowStandardMessage(std::string_view Title, std::strin
   SetActive(NoContainer, false);
   SetActive(OkContainer, true);
   SetText(OkLabel, ConfirmString);
+  isQuestion = false;
   // The no callback stays as it was: its button is hidden, and the next question replaces it.
   StoredYesFunction = std::move(Y);
 }
@@ -74,6 +80,7 @@ void MessagePopupManager::ShowQuestionMessage(std::string_view Title, std::strin
   SetActive(YesContainer, true);
   SetActive(NoContainer, true);
   SetActive(OkContainer, false);
+  isQuestion = true;
   SetText(YesLabel, YesString);
   SetText(NoLabel, NoString);
   StoredYesFunction = std::move(Y);
@@ -85,12 +92,22 @@ void MessagePopupManager::Close(CallbackFunction& chosen) {
   StoredYesFunction = nullptr;
   StoredNoFunction = nullptr;
   SetActive(Container, false);
+  Log::Info("screens: dialog closed");
   if (callback) callback();
 }
 
 void MessagePopupManager::OnYesClick() { Close(StoredYesFunction); }
 
 void MessagePopupManager::OnNoClick() { Close(StoredNoFunction); }
+
+void MessagePopupManager::OnBack() {
+  if (isQuestion)
+    OnNoClick();
+  else
+    OnYesClick();
+}
+
+bool MessagePopupManager::IsTakingInput() const { return IsOpen() && openedFrame < Time::FrameCount(); }
 
 bool MessagePopupManager::IsOpen() const {
   GameObject* go = Container.Get();

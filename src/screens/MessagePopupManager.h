@@ -3,6 +3,7 @@
 // dialog closes before the chosen callback runs, so a callback may open the next dialog.
 // A new dialog replaces an open one; there is no queue.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -57,8 +58,15 @@ class MessagePopupManager : public Behaviour {
   void OnYesClick();
   /// The no button: closes the dialog, then calls the no callback if one was given.
   void OnNoClick();
+  /// The device's back key over the dialog: the no button of a question, the single button otherwise.
+  void OnBack();
 
   bool IsOpen() const;
+  /// Yes and no buttons rather than one confirm button.
+  bool IsQuestion() const { return isQuestion; }
+  /// Open, and opened in an earlier frame. A key press in the frame that opened the dialog belongs to
+  /// what was in front before it, so only from the next frame on does the dialog take keys.
+  bool IsTakingInput() const;
 
  protected:
   void Awake() override;
@@ -70,6 +78,8 @@ class MessagePopupManager : public Behaviour {
 
   CallbackFunction StoredYesFunction;
   CallbackFunction StoredNoFunction;
+  bool isQuestion = false;
+  int64_t openedFrame = -1;
 };
 
 }  // namespace sv

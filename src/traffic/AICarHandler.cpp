@@ -8,6 +8,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -204,6 +205,9 @@ GameObject* AICarHandler::MakeEffect(const std::string& name, bool placed) {
     effect->GetTransform().SetLocalRotation(at->LocalRotation());
     effect->GetTransform().SetLocalScale(at->LocalScale());
   }
+  if (const TrafficLaneManagerRuntime* owner = runtime.Get())
+    if (auto look = owner->effectLooks.find(name); look != owner->effectLooks.end())
+      effect->AddComponent<ParticleSystem>(look->second);
   return effect;
 }
 
@@ -216,6 +220,8 @@ void AICarHandler::UpdateVehicleStatus() {
     SmokeEmissionRate = (1.0f - VehicleHealth) * 2.0f;
     const float grey = 1.0f - 0.5f * Mathf::Clamp01(1.0f - VehicleHealth);
     SmokeStartColor = Color(grey, grey, grey, 1.0f);
+    if (ParticleSystem* smoke = SmokeParticles ? SmokeParticles->GetComponent<ParticleSystem>() : nullptr)
+      smoke->SetRateMultiplier(SmokeEmissionRate);
   }
   if (!owner->fireParticlesTemplate.empty() && VehicleHealth <= 0.0f) {
     if (!FireParticles) FireParticles = MakeEffect(owner->fireParticlesTemplate, true);
@@ -226,9 +232,14 @@ void AICarHandler::UpdateVehicleStatus() {
       burning->Source().SetVolume(1.0f - VehicleHealth);
     }
     FireEmissionRate = (1.0f - VehicleHealth) * 5.0f;
+    if (ParticleSystem* fire = FireParticles ? FireParticles->GetComponent<ParticleSystem>() : nullptr)
+      fire->SetRateMultiplier(FireEmissionRate / 5.0f);
   }
   if (!owner->explosionParticlesTemplate.empty() && VehicleHealth <= -0.5f) {
-    if (!Explosion) Explosion = MakeEffect(owner->explosionParticlesTemplate, false);
+    if (!Explosion) {
+      Explosion = MakeEffect(owner->explosionParticlesTemplate, false);
+      if (ParticleSystem* blast = Explosion->GetComponent<ParticleSystem>()) blast->Emit(60);
+    }
     OnVehicleDestroyed();
   }
 }

@@ -13,14 +13,16 @@ namespace sv {
 
 class GameObject;
 class Scene;
+class SoundSynth;
 class Transform;
 
 class TrafficCarFactory {
  public:
   /// A new car of `kind` at `position` facing `rotation`, under `parent` (null: the scene root). Picks
-  /// one of the template's paints at random.
+  /// one of the template's paints at random. The template's sounds come from `sounds`; without it the
+  /// car is silent.
   static GameObject* Build(Scene& scene, Transform* parent, const TrafficCarTemplate& kind, Vector3 position,
-                           Quaternion rotation);
+                           Quaternion rotation, SoundSynth* sounds = nullptr);
 };
 
 }  // namespace sv

@@ -111,6 +111,7 @@ void ReadSettings(const ContentValue& root, TrafficRuntimeSettings& s, TrafficEf
                  "hideSpawnsFromCamera",
                  "cameraVisibleDistance",
                  "cameraViewMargin",
+                 "spawnWithinDistance",
                  "hitParticle",
                  "smokeParticles",
                  "fireParticles",
@@ -165,6 +166,7 @@ void ReadSettings(const ContentValue& root, TrafficRuntimeSettings& s, TrafficEf
   s.hideSpawnsFromCamera = root.Bool("hideSpawnsFromCamera", s.hideSpawnsFromCamera);
   metres("cameraVisibleDistance", s.cameraVisibleDistance, 0, 100000);
   metres("cameraViewMargin", s.cameraViewMargin, 0, 45);
+  metres("spawnWithinDistance", s.spawnWithinDistance, 0, 100000);
   e.Spark = root.String("hitParticle", e.Spark);
   e.Smoke = root.String("smokeParticles", e.Smoke);
   e.Fire = root.String("fireParticles", e.Fire);

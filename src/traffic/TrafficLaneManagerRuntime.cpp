@@ -1,5 +1,7 @@
 #include "traffic/TrafficLaneManagerRuntime.h"
 
+#include "platform/particles/ParticleSystem.h"
+
 #include <algorithm>
 
 #include "platform/audio/AudioSourceComponent.h"
@@ -68,6 +70,7 @@ Routine TrafficLaneManagerRuntime::StartUp() {
 Routine TrafficLaneManagerRuntime::SparkPoolRoutine() {
   for (int i = 0; i < settings.sparkPoolSize && !hitParticle.empty(); ++i) {
     GameObject* spark = GetScene().CreateGameObject(hitParticle, trafficContainer.Get());
+    if (auto look = effectLooks.find(hitParticle); look != effectLooks.end()) spark->AddComponent<ParticleSystem>(look->second);
     spark->SetActive(false);
     sparkPool.emplace_back(spark);
     co_await WaitForNextFrame();
@@ -179,6 +182,7 @@ void TrafficLaneManagerRuntime::DoSpark(Vector3 pos) {
   if (GameObject* spark = sparkPool[static_cast<size_t>(activeSparkPoolId)].obj.Get()) {
     spark->GetTransform().SetPosition(pos);
     spark->SetActive(true);
+    if (ParticleSystem* burst = spark->GetComponent<ParticleSystem>()) burst->Emit(12);
   }
   activeSparkPoolId = (activeSparkPoolId + 1) % settings.sparkPoolSize;
 }

@@ -13,6 +13,7 @@
 // give the player's vehicle back its speed.
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/nav/NavQueryFilter.h"
+#include "platform/particles/ParticleSystemSettings.h"
 #include "platform/physics/RaycastHit.h"
 #include "traffic/CameraView.h"
 #include "traffic/LaneBlockage.h"
@@ -38,6 +40,7 @@ namespace sv {
 class AudioClip;
 class AudioSourceComponent;
 class NavMesh;
+class SoundSynth;
 struct Material;
 
 class TrafficLaneManagerRuntime : public Behaviour {
@@ -66,11 +69,15 @@ class TrafficLaneManagerRuntime : public Behaviour {
   std::string smokeParticlesTemplate;
   std::string fireParticlesTemplate;
   std::string explosionParticlesTemplate;
+  /// How each named effect looks (its particle system); an effect without a look is an empty object.
+  std::map<std::string, ParticleSystemSettings, std::less<>> effectLooks;
   /// Collision sounds.
   Ref<AudioSourceComponent> hitSource;
   std::shared_ptr<const AudioClip> bigHitSound;
   std::shared_ptr<const AudioClip> smallHitSound;
   std::shared_ptr<Material> burntMaterial;
+  /// Gives the cars their engine, gear and horn sounds; null leaves them silent.
+  SoundSynth* carSounds = nullptr;
   /// The roads' navigation mesh, for flee paths; kept alive by its owner. Null: no car can flee.
   const NavMesh* roadNavMesh = nullptr;
 

@@ -81,6 +81,10 @@ struct TrafficRuntimeSettings {
   float cameraVisibleDistance = 450.0f;
   /// Degrees added round the camera's view before a spot counts as unseen.
   float cameraViewMargin = 10.0f;
+  /// Cars are recycled only onto streets with an end this near the player (0: anywhere beyond the
+  /// near zone). On a town kilometres across, fifty cars spread over every street would
+  /// leave the player's few streets empty.
+  float spawnWithinDistance = 0.0f;
 };
 
 }  // namespace sv

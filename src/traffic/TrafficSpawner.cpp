@@ -36,7 +36,8 @@ void TrafficSpawner::SpawnAttempt() {
   const Vector3 p = lane.bezier.GetPosition(t, true);
   const Quaternion facing = lane.bezier.GetDirection(t);
   GameObject* car = TrafficCarFactory::Build(rt.GetScene(), nullptr,
-                                             rt.vehicleTemplates[static_cast<size_t>(templateIndex)], p, facing);
+                                             rt.vehicleTemplates[static_cast<size_t>(templateIndex)], p, facing,
+                                             rt.carSounds);
   const VehicleRefData* refs = car->GetComponent<VehicleRefData>();
   std::vector<Transform*> wheels;
   for (const Ref<Transform>& w : refs->Wheels) wheels.push_back(w.Get());
@@ -86,10 +87,14 @@ const Transform* TrafficSpawner::FirstMonitored() const {
 
 bool TrafficSpawner::IsSpawnRoad(const TrafficRoadData& road, Vector3 p, bool allowCloseSpawns) const {
   if (road.roadClosed || road.intersectionId >= 0 || road.laneCount < 1) return false;
-  if (allowCloseSpawns) return true;
   const LaneBezierHandler& lane0 = road.lanes[0].bezier;
-  return (lane0.GetPoint(0) - p).SqrMagnitude() > rt.calcMode1DistanceSqr &&
-         (lane0.GetPoint(3) - p).SqrMagnitude() > rt.calcMode1DistanceSqr;
+  const float start = (lane0.GetPoint(0) - p).SqrMagnitude();
+  const float end = (lane0.GetPoint(3) - p).SqrMagnitude();
+  if (allowCloseSpawns) return true;
+  // The pool is first spread over the whole map; recycling then brings the cars round the player.
+  const float within = rt.settings.spawnWithinDistance;
+  if (within > 0.0f && std::min(start, end) > within * within) return false;
+  return start > rt.calcMode1DistanceSqr && end > rt.calcMode1DistanceSqr;
 }
 
 int TrafficSpawner::RoadOccupancy(const TrafficRoadData& road) {

@@ -12,6 +12,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleDamage.h"
 #include "platform/vehicle/VehicleTireEffects.h"
+#include "vehicles/CrashResponse.h"
 #include "vehicles/CollisionDetector.h"
 #include "vehicles/SirenHandler.h"
 #include "vehicles/TrailerController.h"
@@ -92,6 +93,7 @@ VehicleData BuildPlayerVehicle(Scene& scene, const VehicleRosterEntry& entry, So
                          SirenSource(scene, *root, entry.HasWail, "SirenWail", synth),
                          SirenSource(scene, *root, entry.HasYelp, "SirenYelp", synth));
   root->AddComponent<WaterCollisionHandler>();
+  root->AddComponent<CrashResponse>();
   // Reports pedestrians touched and crashes with a patient aboard.
   root->AddComponent<CollisionDetector>();
   auto* siren = root->AddComponent<SirenHandler>();

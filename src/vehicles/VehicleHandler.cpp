@@ -1,5 +1,6 @@
 #include "vehicles/VehicleHandler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "input/InputManager.h"
@@ -158,11 +159,16 @@ void VehicleHandler::ApplyDrivingInput() {
   if (body) body->SetDrag(0.0f);
   float steer = 0.0f;
   float acc = 0.0f;
+  float handbrake = 0.0f;
   if (InputManager* input = InputManager::Instance) {
     steer = input->GetHorizontalTurn(InputManager::MovementType::Both);
     acc = input->GetAcceleration(InputManager::MovementType::Both);
+    handbrake = input->GetHandbrake();
   }
-  controller->SetInputs(MapDrivingInput(acc, steer, controller->ForwardSpeed()));
+  DrivingInputs inputs = MapDrivingInput(acc, steer, controller->ForwardSpeed());
+  // The handbrake key (Space, a pad's left bumper) pulls it whatever the pedals say.
+  inputs.Handbrake = std::max(inputs.Handbrake, std::clamp(handbrake, 0.0f, 1.0f));
+  controller->SetInputs(inputs);
 }
 
 void VehicleHandler::CheckWrapAround() {

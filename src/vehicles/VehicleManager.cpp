@@ -22,6 +22,7 @@
 #include "screens/IngameMessageManager.h"
 #include "screens/ScreenManager.h"
 #include "state/GameState.h"
+#include "traffic/TrafficLaneManagerRuntime.h"
 #include "vehicles/SirenHandler.h"
 #include "vehicles/TrailerController.h"
 #include "vehicles/VehicleFormat.h"
@@ -166,7 +167,11 @@ void VehicleManager::Update() {
       TyresGripped.Invoke();
     }
     if (FramesSinceLastFlush % 2 == 0 && GameState::For(GetScene()).IsInVehicleMode) {
-      UpdateSpeedLabel(FormatFixed(s, 0));
+      // Backing up reads "R" before the speed, so the player knows which way the pedal now pushes.
+      const bool reversing = speed <= -0.5f;
+      std::string reading = reversing ? "R " : "";
+      reading += FormatFixed(s, 0);  // appended: GCC 12 misreads a string sum here at -O2
+      UpdateSpeedLabel(reading);
       UpdateSpeedBar(s, handler->GetMaxSpeed());
     }
     if (FramesSinceLastFlush >= 10) Flush(dt);
@@ -342,8 +347,14 @@ void VehicleManager::SpawnVehicle(VehicleData* vehicle, Vector3 position, Quater
   Stop(trailerBody);
   if (GameObject* controls = TrailerControls.Get())
     controls->SetActive(static_cast<bool>(v.TrailerContainer));
-  // The traffic's TrafficLaneManagerRuntime::AddMonitoredTransform(container) answers this once the
-  // traffic runtime exists; the camera follows the body.
+  if (TrafficLaneManagerRuntime* traffic = TrafficLaneManagerRuntime::instance; traffic && container) {
+    // One vehicle is driven at a time: the one left behind is hidden and no longer the player.
+    for (VehicleData& other : Vehicles)
+      if (GameObject* c = other.Container.Get(); c && c != container) traffic->RemoveMonitoredTransform(&c->GetTransform());
+    traffic->AddMonitoredTransform(&container->GetTransform());
+    traffic->SetPlayerVehicle(&container->GetTransform());
+  }
+  // The camera follows the body.
   VehicleSpawned.Invoke(v);
 }
 
@@ -467,6 +478,8 @@ void VehicleManager::ChangeSirenType(SirenTypes type) {
   VehicleData& active = GetActiveVehicle();
   if (!HasActiveVehicleGotSiren()) type = SirenTypes::None;
   active.ActiveSirenType = type;
+  if (TrafficLaneManagerRuntime* traffic = TrafficLaneManagerRuntime::instance)
+    traffic->SetPlayerSiren(type != SirenTypes::None);
   if (IngameLabelManager* labels = IngameLabelManager::Instance) {
     labels->ActiveSirenTypeName = SirenTypeName(type);
     labels->UpdateLabel(IngameLabelManager::LabelType::Siren, "");

@@ -51,9 +51,10 @@ void ReadSirens(const ContentValue& sirens, VehicleRosterEntry& e) {
 }
 
 void ReadTuning(const ContentValue& t, VehicleSettings& tuning) {
-  t.OnlyKeys({"mass", "maxDriveForce", "forwardSpeedLimit", "reverseSpeedLimit"});
+  t.OnlyKeys({"mass", "maxDriveForce", "maxDrivePower", "forwardSpeedLimit", "reverseSpeedLimit"});
   tuning.Mass = Positive(t, "mass", tuning.Mass);
   tuning.MaxDriveForce = Positive(t, "maxDriveForce", tuning.MaxDriveForce);
+  if (t.Has("maxDrivePower")) tuning.MaxDrivePower = Positive(t, "maxDrivePower", tuning.MaxDrivePower);
   tuning.ForwardSpeedLimit = Positive(t, "forwardSpeedLimit", tuning.ForwardSpeedLimit);
   tuning.ReverseSpeedLimit = Positive(t, "reverseSpeedLimit", tuning.ReverseSpeedLimit);
 }

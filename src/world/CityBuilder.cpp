@@ -79,6 +79,7 @@ class Builder {
     root = &out.Root->GetTransform();
     roadLayer = Layers::NameToLayer("Road");
     wallLayer = Layers::NameToLayer("Buildings");
+    propLayer = Layers::NameToLayer("Props");
     HillSquares();
     Ground();
     Hills();
@@ -385,6 +386,8 @@ class Builder {
       const float base = SurfaceAt(p);
       CityMeshBatch& poles = cells.Batch(p, CityMaterial::Props);
       poles.AddColumn({p.x, base, p.y}, {0.18f, height, 0.18f}, pole);
+      // A post stops a vehicle rather than letting it drive through.
+      Solid(p, propLayer, {p.x, base + height * 0.5f, p.y}, {0.18f, height, 0.18f});
       // Which way the nearest road lies.
       Vector2 dir{0.0f, 0.0f};
       float best = 1e9f;
@@ -413,6 +416,7 @@ class Builder {
       const float tall = 2.4f + k * 1.4f, width = 3.2f + k * 1.6f;
       CityMeshBatch& batch = cells.Batch(p, CityMaterial::Props);
       batch.AddColumn({p.x, base, p.y}, {0.35f, tall, 0.35f}, Color(0.36f, 0.25f, 0.16f));
+      Solid(p, propLayer, {p.x, base + tall * 0.5f, p.y}, {0.35f, tall, 0.35f});
       const Color leaves(0.16f + 0.08f * k, 0.40f + 0.10f * k, 0.14f);
       batch.Add(*crown, {p.x, base + tall + width * 0.35f, p.y}, {width, width * 1.1f, width}, leaves);
     }
@@ -440,6 +444,7 @@ class Builder {
   Transform* root = nullptr;
   int roadLayer = -1;
   int wallLayer = -1;
+  int propLayer = -1;
 };
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "game/ButtonHandler.h"
 #include "game/ScreenOptionHighlightHandler.h"
 #include "game/SensitivityBarHandler.h"
+#include "game/ShortcutKey.h"
+#include "input/KeyHintLabel.h"
 #include "houseads/HouseAdTile.h"
 #include "houseads/IAS_Handler.h"
 #include "input/TouchJoystick.h"
@@ -196,6 +198,8 @@ GameObject* InterfaceBinder::BuildWidget(Scene& scene, const WidgetSpec& spec, T
     button->DoHapticFeedback = spec.button->haptic;
     button->DoAudioFeedback = spec.button->audio;
   }
+  if (!spec.shortcut.empty()) go->AddComponent<ShortcutKey>()->Control = spec.shortcut;
+  if (spec.keyHint) go->AddComponent<KeyHintLabel>()->Template = spec.text;
   if (!spec.pedal.empty()) go->AddComponent<VehicleAccelButtonHandler>()->ButtonType = PedalType(spec.pedal);
   if (spec.sensitivity) go->AddComponent<SensitivityBarHandler>();
   for (const WidgetSpec& child : spec.children) BuildWidget(scene, child, go->GetTransform(), widget);
@@ -212,7 +216,12 @@ GameObject* InterfaceBinder::BuildWidget(Scene& scene, const WidgetSpec& spec, T
     if (Transform* knob = go->GetTransform().Find(spec.joystick->knob))
       joystick->JoystickObject = &knob->GetGameObject();
   }
-  if (spec.navigation) AddNavigation(*go, *spec.navigation, ScreenManager::ScreenType::Unknown);
+  if (spec.navigation) {
+    const int screen = spec.navigation->screen;
+    AddNavigation(
+        *go, *spec.navigation,
+        screen >= 0 ? static_cast<ScreenManager::ScreenType>(screen) : ScreenManager::ScreenType::Unknown);
+  }
   go->SetActive(spec.active);
   return go;
 }

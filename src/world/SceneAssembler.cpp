@@ -89,6 +89,8 @@ GameManager* WireGameManager(GameObject& managers, const InterfaceBinder& b, con
   game->Hud.LeftHandedObjects = b.All("GameManager.LeftHandedObjects");
   game->Hud.ControllerInputDisableObjects = b.All("GameManager.ControllerInputDisableObjects");
   game->Hud.ControllerInputEnableObjects = b.All("GameManager.ControllerInputEnableObjects");
+  game->Hud.TiltChoiceObjects = b.All("GameManager.TiltChoiceObjects");
+  game->Hud.BackscreenCancelLabel = b.One<UILabel>("GameManager.BackscreenCancelLabel");
 
   for (GameObject* map : maps.Roots) game->MapObjects.emplace_back(map);
   for (Transform* spawn : maps.Spawns) game->SpawnPositions.emplace_back(spawn);

@@ -61,10 +61,12 @@ class ModelBuilder {
     cabLength = std::clamp(look.CabShare, 0.15f, 0.6f) * L;
     cabHeight = std::clamp(look.CabHeightShare, 0.5f, 1.0f) * H;
     bodyPaint = Material::Flat(look.BodyColor);
-    glass = Material::Flat({0.10f, 0.13f, 0.18f, 1.0f});
+    // Tinted but see-through, so the driver's eye inside the cab looks out through the windscreen.
+    glass = Material::Flat({0.10f, 0.13f, 0.18f, 0.45f});
     trim = Material::Flat({0.16f, 0.16f, 0.17f, 1.0f});
 
     BuildShell();
+    PlaceDriversEye();
     BuildLivery();
     BuildLights();
     BuildLightBar();
@@ -111,6 +113,8 @@ class ModelBuilder {
       roofY = y0 + H;
       roofZ = cabZ;
       roofWidth = W * 0.9f;
+      eyeHeight = roofY - 0.28f;
+      eyeZ = cabZ + cabLen * 0.1f;
       if (pickup) {
         // The load bed's walls behind the cab.
         const float bedLen = front + (cabZ - cabLen * 0.5f);
@@ -132,6 +136,15 @@ class ModelBuilder {
     roofY = y0 + cabHeight;
     roofZ = cabZ;
     roofWidth = W * 0.85f;
+    eyeHeight = y0 + cabHeight * 0.72f;
+    eyeZ = cabZ - cabLength * 0.1f;
+  }
+
+  /// The first-person camera sits where the driver's eyes are: in the left seat, under the cab roof and
+  /// its light bar, looking out through the windscreen.
+  void PlaceDriversEye() {
+    if (Transform* eye = container.GetTransform().Find("Camera1stPerson"))
+      eye->SetLocalPosition({-W * 0.22f, eyeHeight, eyeZ});
   }
 
   void BuildLivery() {
@@ -151,7 +164,12 @@ class ModelBuilder {
     go->GetTransform().SetLocalPosition({0, bandBottom, 0});
     CityMeshBatch batch;
     static const std::shared_ptr<Mesh> unit = Mesh::Box();
-    batch.Add(*unit, {0, 0.25f, 0}, {W + 0.03f, 0.5f, L - 0.04f}, Color::white());
+    // A ring of four panels rather than a box: from the driver's seat a box's top would read as a
+    // striped floor across the cab.
+    for (float side : {-1.0f, 1.0f}) {
+      batch.Add(*unit, {side * (W * 0.5f + 0.008f), 0.25f, 0}, {0.016f, 0.5f, L - 0.04f}, Color::white());
+      batch.Add(*unit, {0, 0.25f, side * (L * 0.5f - 0.02f)}, {W + 0.03f, 0.5f, 0.016f}, Color::white());
+    }
     go->AddComponent<MeshRenderer>(batch.Take(), band);
 
     if (look.LookStyle == VehicleLook::Style::Ambulance) {
@@ -307,6 +325,7 @@ class ModelBuilder {
   VehicleModel model;
   float L = 0, W = 0, H = 0, y0 = 0, cabLength = 0, cabHeight = 0;
   float roofY = 0, roofZ = 0, roofWidth = 0;
+  float eyeHeight = 0, eyeZ = 0;
   std::shared_ptr<Material> bodyPaint, glass, trim;
 };
 

@@ -12,6 +12,7 @@
 #include "world/InterfaceBinder.h"
 #include "world/JobsAssembler.h"
 #include "world/SceneAssembler.h"
+#include "world/TrafficWiring.h"
 #include "world/TransportAssembly.h"
 
 #ifndef SV_CONTENT_DIR
@@ -38,6 +39,7 @@ std::optional<GameWorld> BuildGame(Scene& scene, const std::filesystem::path& co
   world.Root = binder.Root();
   world.Events = binder.Events();
   AssembleManagers(scene, *content, binder, maps, services, world);
+  WireTraffic(scene, contentDir, *content, services, *world.MainCamera);
   WireHouseAds(scene, GameManager::Instance, contentDir / "houseads.json", services.DataDir);
   AssembleJobs(scene, contentDir, content->World, content->Fire, binder, maps, services)->SetActive(true);
   AssembleTransport(scene, content->People ? &*content->People : nullptr, binder, services, world);

@@ -58,10 +58,16 @@ std::string ReadName(const ContentValue& object) {
 }
 
 NavigationSpec ReadNavigation(const ContentValue& n) {
-  n.OnlyKeys({"start", "entries", "dialog"});
+  n.OnlyKeys({"start", "entries", "dialog", "screen"});
   NavigationSpec out;
   out.start = n.Int("start", 0, 0, 1000);
   out.dialog = n.Bool("dialog", false);
+  if (auto screen = n.Find("screen")) {
+    const std::string name = screen->String();
+    for (int t = 0; t < ScreenCount; ++t)
+      if (name == ScreenNames[t]) out.screen = t;
+    if (out.screen < 0) screen->Fail("unknown screen " + Quoted(name));
+  }
   for (const ContentValue& entry : n["entries"].Items()) out.entries.push_back(entry.String());
   if (out.entries.empty()) n["entries"].Fail("at least one entry is needed");
   if (out.start >= static_cast<int>(out.entries.size()))
@@ -144,6 +150,10 @@ void ReadControls(const ContentValue& j, WidgetSpec& w) {
   w.sensitivity = j.Bool("sensitivity", false);
   if (w.sensitivity && w.type != WidgetSpec::Type::Slider) j["sensitivity"].Fail("belongs to sliders");
   if (auto nav = j.Find("navigation")) w.navigation = ReadNavigation(*nav);
+  w.shortcut = j.String("shortcut", "");
+  if (j.Has("shortcut") && !w.button) j["shortcut"].Fail("belongs to buttons");
+  w.keyHint = j.Bool("keyHint", false);
+  if (w.keyHint && w.type != WidgetSpec::Type::Label) j["keyHint"].Fail("belongs to labels");
   if (auto roles = j.Find("roles"))
     for (const ContentValue& role : roles->Items()) w.roles.push_back(role.String());
 }
@@ -153,7 +163,7 @@ WidgetSpec ReadWidget(const ContentValue& j, int depthLeft) {
   j.OnlyKeys({"name",   "type",        "position",    "size",          "depth",    "color",
               "active", "interactive", "anchors",     "anchorOffsets", "text",     "fontSize",
               "atlas",  "sprite",      "flash",       "roles",         "children", "button",
-              "pedal",  "joystick",    "sensitivity", "navigation"});
+              "pedal",  "joystick",    "sensitivity", "navigation",    "shortcut", "keyHint"});
   WidgetSpec w;
   w.place = j.Place();
   w.name = ReadName(j);

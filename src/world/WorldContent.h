@@ -41,6 +41,9 @@ struct NavigationSpec {
   std::vector<std::string> entries;
   /// This navigation belongs to the dialog and works while it is open.
   bool dialog = false;
+  /// A widget's navigation that works while its widget shows on this screen (a ScreenType value; −1:
+  /// none given). A screen's own navigation always serves that screen.
+  int screen = -1;
 };
 
 /// One widget of the layout and its children. Positions and sizes in interface units.
@@ -72,6 +75,10 @@ struct WidgetSpec {
   /// Sliders: this one is the look/steer sensitivity.
   bool sensitivity = false;
   std::optional<NavigationSpec> navigation;
+  /// Buttons: a control of the button table that presses it while a keyboard or pad plays.
+  std::string shortcut;
+  /// Labels: the text names controls ("{btn_top} Get out|...") in the terms of the device in use.
+  bool keyHint = false;
   /// Manager fields this widget fills ("MessagePopupManager.TitleLabel", "GameManager.VehicleModeUI").
   std::vector<std::string> roles;
   std::vector<WidgetSpec> children;

@@ -61,7 +61,7 @@ class HighlightTest : public ::testing::Test {
   std::vector<bool> Highlighted() const {
     std::vector<bool> out;
     for (const UISprite* s : sprites)
-      out.push_back(s->GetColor() == ScreenOptionHighlightHandler::SpriteHighlightColor);
+      out.push_back(s->GetColor() == ScreenOptionHighlightHandler::HighlightColorFor(kGrey));
     return out;
   }
 

@@ -87,13 +87,14 @@ TEST_F(InputManagerSdl, DesktopKeyboardIsListedAndReadsTheDefaultColumn) {
   ASSERT_EQ(game.Popups().size(), 1u);
   EXPECT_EQ(game.Popups()[0].first, InputManager::kKeyboardHelpTitle);
   EXPECT_TRUE(manager->GetBackscreenKey());
-  EXPECT_FALSE(manager->IsControllerActive());  // the back key alone does not take over
+  // Any key of a desktop keyboard says it is in use, the back key too (a pad's back button does not).
+  EXPECT_TRUE(manager->IsControllerActive());
+  EXPECT_EQ(game.toasts, std::vector<std::string>{"Now using keyboard for game input!"});
 
   PushKey(SDLK_ESCAPE, false);
   PushKey(SDLK_w, true);
   Frame();
   EXPECT_TRUE(manager->IsControllerActive());
-  EXPECT_EQ(game.toasts, std::vector<std::string>{"Now using keyboard for game input!"});
   EXPECT_FLOAT_EQ(manager->GetAcceleration(InputManager::MovementType::Movement), 1.0f);
   EXPECT_GT(manager->GetAcceleration(InputManager::MovementType::Both), 0.0f);
   PushKey(SDLK_w, false);

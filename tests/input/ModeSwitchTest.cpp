@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "InputManagerFixture.h"
+#include "input/ControlPrompts.h"
 #include "platform/core/Log.h"
 
 namespace sv {
@@ -141,7 +144,7 @@ TEST_F(InputManagerTest, TelevisionBuildTakesAnyPadAtOnce) {
   EXPECT_EQ(manager->ActiveColumn(), ButtonMapColumn::Amazon);
 }
 
-TEST_F(InputManagerTest, KeyboardHelpOnHAndOnEveryRefreshListingAKeyboard) {
+TEST_F(InputManagerTest, KeyboardHelpOnHAndWhenAKeyboardJoinsTheList) {
   const std::pair<std::string, std::string> help{std::string(InputManager::kKeyboardHelpTitle),
                                                  std::string(InputManager::kKeyboardHelpBody)};
   device.PressKey(KeyCode::H);
@@ -157,18 +160,44 @@ TEST_F(InputManagerTest, KeyboardHelpOnHAndOnEveryRefreshListingAKeyboard) {
   EXPECT_EQ(game.Popups().size(), 2u);
   Frame(2);
   EXPECT_EQ(game.Popups().size(), 2u);
-  Connect({"USB Keyboard", "Keyboard"});  // two keyboards, one refresh: one popup
+  Connect({"Keyboard"});  // a pad unplugged and plugged in beside the keyboard does not bring it back
+  Connect({kXboxPad, "Keyboard"});
+  EXPECT_EQ(game.Popups().size(), 2u);
+  Connect({"USB Keyboard", "Keyboard"});  // still a keyboard listed
+  EXPECT_EQ(game.Popups().size(), 2u);
+  Connect({});
+  Connect({"USB Keyboard", "Keyboard"});  // two keyboards joining, one refresh: one popup
   EXPECT_EQ(game.Popups().size(), 3u);
   EXPECT_EQ(game.Popups().back(), help);
 }
 
-TEST(InputManagerHelpText, ReadsAsTheGameShowsIt) {
+// The help names, in plain words, the key of every action the HUD offers, as the table binds it.
+TEST(InputManagerHelpText, NamesTheKeyTheTableBindsForEveryAction) {
   EXPECT_EQ(InputManager::kKeyboardHelpTitle, "Keyboard Controller Detected");
-  EXPECT_EQ(
-      InputManager::kKeyboardHelpBody,
-      "[FFFF00]W[-],[FFFF00]A[-],[FFFF00]S[-],[FFFF00]D[-] or [FFFF00]arrow keys[-] to accelerate and turn\n"
-      "[FFFF00]Q[-] and [FFFF00]C[-] to toggle sirens in vehicle or toggle water on foot and toggle "
-      "enter/exit vehicle");
+  std::set<std::string> named;
+  const std::string body(InputManager::kKeyboardHelpBody);
+  for (size_t at = body.find("[FFFF00]"); at != std::string::npos; at = body.find("[FFFF00]", at + 1)) {
+    const size_t start = at + 8;
+    std::string key = body.substr(start, body.find("[-]", start) - start);
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    named.insert(key);
+  }
+  const char* actions[] = {"btn_top",     "btn_right",     "btn_left",       "btn_select",
+                           "left_bumper", "reset_vehicle", "vehicle_select", "doors",
+                           "tools",       "use_tool",      "interact",       "tool_1",    "btn_bottom"};
+  for (const char* action : actions) {
+    const ButtonMapping* mapping = nullptr;
+    for (const ButtonMapping& m : testing::ShippedButtonMap())
+      if (m.RefName == action) mapping = &m;
+    ASSERT_NE(mapping, nullptr) << action;
+    std::string key;
+    for (const MappedKey& k : mapping->KeysOf(ButtonMapColumn::Default))
+      if (!k.IsPadButton && key.empty()) key = KeyPromptName(k.Key);
+    ASSERT_FALSE(key.empty()) << action << " has no key";
+    EXPECT_TRUE(named.contains(key)) << action << ": the help does not name " << key;
+  }
+  // Plain words: no line toggles two things at once.
+  EXPECT_EQ(body.find("toggle"), std::string::npos);
 }
 
 TEST(InputManagerAlone, ToastsAndPopupsStillReachTheLog) {

@@ -112,5 +112,40 @@ TEST_F(TrafficBeyondTest, RecyclingNeverPutsACarWhereTheCameraLooks) {
   EXPECT_GT(moved, 10);
 }
 
+/// Recycling on a town much wider than the player's surroundings, with and without the radius.
+class RecycleRadiusTest : public TrafficFixture, public ::testing::WithParamInterface<float> {};
+
+TEST_P(RecycleRadiusTest, FarCarsComeBackOnlyOntoStreetsNearThePlayer) {
+  const float within = GetParam();
+  Make(Lanes(Grid(12, 12, 150.0f)), [&](TrafficRuntimeSettings& s) {
+    s.maxVehiclePoolSize = 40;
+    s.spawnWithinDistance = within;
+  }, {0, 0, 0});
+  StartUp();
+  const Vector3 player{-600, 0, -600};
+  runtime->ClearMonitoredTransforms();
+  runtime->AddMonitoredTransform(Probe(player));
+  Frames(1);  // the far cars are marked recyclable
+  std::vector<std::pair<int, int>> before;
+  for (const VehicleTrafficData& car : runtime->vehicleObjects) before.emplace_back(car.activeRoadId, car.activeLaneId);
+  runtime->RecycleTrafficVehicles();
+  int near = 0, far = 0;
+  for (size_t i = 0; i < runtime->vehicleObjects.size(); ++i) {
+    const VehicleTrafficData& car = runtime->vehicleObjects[i];
+    if (before[i] == std::pair(car.activeRoadId, car.activeLaneId)) continue;
+    const LaneBezierHandler& lane0 = runtime->activeMapTrafficData->roadData[static_cast<size_t>(car.activeRoadId)].lanes[0].bezier;
+    const float nearest = std::min((lane0.GetPoint(0) - player).Magnitude(), (lane0.GetPoint(3) - player).Magnitude());
+    (nearest <= 200.0f ? near : far) += 1;
+  }
+  if (within > 0.0f) {
+    EXPECT_EQ(far, 0);
+  } else {
+    EXPECT_GT(far, near);  // the whole town is open to them
+  }
+  EXPECT_GT(near, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Radius, RecycleRadiusTest, ::testing::Values(0.0f, 200.0f));
+
 }  // namespace
 }  // namespace sv::test

@@ -31,7 +31,7 @@ TEST_F(TrafficContentTest, TheGamesTrafficContentLoads) {
   EXPECT_TRUE(runtime->settings.yieldToSirens);
   EXPECT_TRUE(runtime->settings.hideSpawnsFromCamera);
   EXPECT_EQ(runtime->settings.trafficActionWhenHit, ActionWhenHit::FleeFromPlayer);
-  EXPECT_EQ(runtime->settings.playerLayer, Layers::GetMask({"Player"}));
+  EXPECT_EQ(runtime->settings.playerLayer, Layers::GetMask({"Bike", "Trailer"}));  // the player's vehicles and trailers
   EXPECT_FALSE(runtime->smokeParticlesTemplate.empty());
 }
 

@@ -97,8 +97,8 @@ class ControlsWalkTest : public ::testing::Test {
     return screen->GetComponent<ScreenOptionHighlightHandler>()->SelectedID();
   }
   bool ShowsHighlight(const std::string& path) const {
-    return Find(path)->GetComponent<UISprite>()->GetColor() ==
-           ScreenOptionHighlightHandler::SpriteHighlightColor;
+    const GameObject* frame = Find(path + "/HighlightFrame");
+    return frame && frame->ActiveSelf();
   }
 
   std::unique_ptr<PrefsStore> prefs = PrefsStore::InMemory();
@@ -299,7 +299,7 @@ TEST_F(ControlsWalkTest, EveryButtonOfEveryMenuScreenCanBeReachedByTheController
   EXPECT_EQ(dialog->Buttons.size(), 3u);
 }
 
-TEST_F(ControlsWalkTest, SystemMessagesShowInTheToastOverAnyScreen) {
+TEST_F(ControlsWalkTest, SystemMessagesWaitInTheToastUntilTheHudIsInFront) {
   Frames(2);
   SystemToast::Show("Now using keyboard for game input!");
   Frames(4);
@@ -308,6 +308,10 @@ TEST_F(ControlsWalkTest, SystemMessagesShowInTheToastOverAnyScreen) {
   EXPECT_TRUE(Find("SystemToast")->ActiveInHierarchy());
   EXPECT_FLOAT_EQ(Find("SystemToast")->GetComponent<UIPanel>()->Alpha(), 1.0f);
   EXPECT_TRUE(Topmost(ScreenType::Menu));
+  EXPECT_FALSE(Find("Toast")->ActiveInHierarchy()) << "a toast never covers a menu";
+  Click("Menu/PlayButton");
+  WaitForTheHud();
+  EXPECT_TRUE(Find("Toast")->ActiveInHierarchy());
 }
 
 TEST_F(ControlsWalkTest, TheHudButtonsCarryTheirActions) {
@@ -325,7 +329,7 @@ TEST_F(ControlsWalkTest, TheHudButtonsCarryTheirActions) {
       {"Ingame/SafeArea/DrivingControls/TouchActions/ActionsLeft/SirenButton", BT::ToggleSiren},
       {"Ingame/SafeArea/DrivingControls/TouchActions/ActionsRight/DoorsButton", BT::ToggleDoors},
       {"Ingame/SafeArea/WalkingControls/EnterVehicleButton", BT::EnterVehicle},
-      {"Ingame/SafeArea/WalkingControls/ToolsButton", BT::OpenTools},
+      {"Ingame/SafeArea/WalkingControls/Tools/ToolsButton", BT::OpenTools},
       {"Ingame/SafeArea/ToolsPanel/Oxygen", BT::SelectToolOxygen},
   };
   for (const Case& c : cases) {

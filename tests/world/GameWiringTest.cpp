@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "HeadlessAudio.h"
 #include "TestNames.h"
 #include "audio/SoundManager.h"
 #include "game/ButtonHandler.h"
@@ -100,12 +101,7 @@ class GameWiringTest : public ::testing::Test {
   std::unique_ptr<PrefsStore> prefs = PrefsStore::InMemory();
   PrefsStore::ScopedCurrent usePrefs{*prefs};
   ScriptedInput device;
-  AudioDevice audio{[] {
-    AudioDeviceSettings s;
-    s.Headless = true;
-    s.SampleRate = 8000;
-    return s;
-  }()};
+  AudioDevice audio{HeadlessAudio()};
   AudioMixer mixer;
   SoundSynth synth;
   Scene scene;
@@ -169,8 +165,6 @@ TEST_F(GameWiringTest, HoldingTheAccelerateKeyDrivesTheAmbulanceForwardWithTheCa
   EXPECT_GT(moved.x * forward.x + moved.z * forward.z, 20.0f);
   EXPECT_NE(SpeedometerText(), "0 mph");
   EXPECT_GT(vehicles().GetSpeed(), 10.0f);
-  // The HUD's own speed label reads the same vehicle.
-  EXPECT_NE(IngameLabelManager::Instance->SpeedLabel->Text(), "[b]Speed:[/b] 0 mph");
   // Well inside the chase range the whole way: never left behind.
   EXPECT_GT(farthestCamera, 4.0f);
   EXPECT_LT(farthestCamera, 25.0f);

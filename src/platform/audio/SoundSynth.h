@@ -8,7 +8,9 @@
 // "Radio_Random2", "Bandage", "Defibrillator", "Syringe", "AudioFeedback", "CloseDoor"), then
 // "EngineLoop", "WindLoop", "TyreSkidLoop", "HeartMonitorBeep", "HeartMonitorEmergency",
 // "HeartMonitorFlatline", "FireBurningLoop" and "HoseWaterLoop", the footsteps "FootstepHard",
-// "FootstepGrass", "FootstepFloor", and the stretcher's "TrolleyLoop".
+// "FootstepGrass", "FootstepFloor", the stretcher's "TrolleyLoop", and the traffic's "EngineSmall",
+// "EngineMedium", "EngineLarge", "EngineDiesel", "TransmissionWhine", "HornLow", "HornMid", "HornHigh"
+// and "HornPolice".
 
 #include <map>
 #include <memory>

@@ -125,6 +125,22 @@ std::vector<float> EngineLoop(std::uint64_t seed) {
   return out;
 }
 
+std::vector<float> TransmissionWhine() {
+  std::vector<float> out = SweepTone(std::vector<float>(static_cast<std::size_t>(Frames(1.0)), 620.0f),
+                                     {1.0f, 0.25f, 0.1f}, true);
+  Normalize(out, 0.35f);
+  return out;
+}
+
+std::vector<float> CarHorn(double lowHz) {
+  // Reeds are rich in harmonics; a pushed speaker squares them off a little.
+  const std::vector<float> reed = {1.0f, 0.7f, 0.5f, 0.35f, 0.25f, 0.15f};
+  std::vector<float> out = ToneBurst(lowHz, 0.6, reed, 0.015);
+  MixInto(out, ToneBurst(lowHz * 1.26, 0.6, reed, 0.015), 0, 0.8f);
+  Filter(out, Biquad::LowPass(3500.0));
+  return HornFinish(std::move(out));
+}
+
 std::vector<float> WindLoop(std::uint64_t seed) {
   const int n = Frames(2.0);
   Noise noise(seed);

@@ -15,6 +15,11 @@ std::vector<float> SirenYelp();     // the same sweep, fast: 0.32 s period, 6 pe
 std::vector<float> EngineLoop(std::uint64_t seed);  // 1 s idle rumble at 45 Hz firing; pitch it up for revs
 std::vector<float> WindLoop(std::uint64_t seed);
 std::vector<float> TyreSkidLoop(std::uint64_t seed);
+/// A geared whine under the engine (1 s loop); pitched with the revs.
+std::vector<float> TransmissionWhine();
+
+/// A car horn: two reeds a musical third apart, `lowHz` the lower, held for 0.6 s.
+std::vector<float> CarHorn(double lowHz);
 
 std::vector<float> HeartMonitorBeep();
 std::vector<float> HeartMonitorEmergency();  // loop: three fast beeps, then a pause

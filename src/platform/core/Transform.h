@@ -16,6 +16,19 @@ namespace sv {
 
 enum class Space { World, Self };
 
+/// The physics' hook on a transform, so it hears of moves instead of looking for them: told when the
+/// transform's world pose or scale may have changed (it moved, a transform above it moved, or its parent
+/// changed) and when its object's layer changed. Called from inside the setters, so a listener only
+/// takes note; it never changes transforms. A transform has at most one.
+class TransformListener {
+ public:
+  virtual void TransformChanged() = 0;
+  virtual void LayerChanged() = 0;
+
+ protected:
+  ~TransformListener() = default;
+};
+
 class Transform final : public Component {
  public:
   Vector3 LocalPosition() const { return localPosition; }
@@ -83,6 +96,14 @@ class Transform final : public Component {
   bool IsChildOf(const Transform& other) const;
   int GetSiblingIndex() const;
 
+  /// The listener told of this transform's changes (null: none). Engine code only.
+  TransformListener* Listener() const { return listener; }
+  void SetListener(TransformListener* value) { listener = value; }
+  /// Tells the listener that the object's layer changed (GameObject::SetLayer calls it).
+  void NotifyLayerChanged() const {
+    if (listener) listener->LayerChanged();
+  }
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -100,6 +121,9 @@ class Transform final : public Component {
   /// below it either.
   void Invalidate() {
     if (cached != 0) InvalidateSubtree();
+    // A transform below that was read since its last change has kept values, so the walk above reaches
+    // every listener that has not been told yet.
+    if (listener) listener->TransformChanged();
   }
   void InvalidateSubtree();
 
@@ -108,6 +132,7 @@ class Transform final : public Component {
   Vector3 localScale = Vector3::one();
   Transform* parent = nullptr;
   std::vector<Transform*> children;
+  TransformListener* listener = nullptr;
 
   mutable uint8_t cached = 0;
   mutable Matrix4x4 localToWorld;

@@ -43,20 +43,24 @@ bool ValidKey(KeyCode key) {
 
 }  // namespace
 
-bool BufferedInput::GetKey(KeyCode key) const { return ValidKey(key) && keys[static_cast<size_t>(key)].held; }
-bool BufferedInput::GetKeyDown(KeyCode key) const {
-  return ValidKey(key) && keys[static_cast<size_t>(key)].down;
+bool BufferedInput::GetKey(KeyCode key) const {
+  return ValidKey(key) && keys[static_cast<size_t>(key)].Held();
 }
-bool BufferedInput::GetKeyUp(KeyCode key) const { return ValidKey(key) && keys[static_cast<size_t>(key)].up; }
+bool BufferedInput::GetKeyDown(KeyCode key) const {
+  return ValidKey(key) && keys[static_cast<size_t>(key)].Down();
+}
+bool BufferedInput::GetKeyUp(KeyCode key) const {
+  return ValidKey(key) && keys[static_cast<size_t>(key)].Up();
+}
 
 bool BufferedInput::AnyKey() const {
-  return std::any_of(keys.begin(), keys.end(), [](const Edges& e) { return e.held; });
+  return std::any_of(keys.begin(), keys.end(), [](const PressEdges& e) { return e.Held(); });
 }
 bool BufferedInput::AnyKeyDown() const {
-  return std::any_of(keys.begin(), keys.end(), [](const Edges& e) { return e.down; });
+  return std::any_of(keys.begin(), keys.end(), [](const PressEdges& e) { return e.Down(); });
 }
 
-const BufferedInput::Edges* BufferedInput::ButtonEdges(std::string_view buttonName) const {
+const PressEdges* BufferedInput::ButtonEdges(std::string_view buttonName) const {
   const std::optional<PadButton> button = PadButtonFromName(buttonName);
   if (!button) {
     WarnOnce("pad button", buttonName);
@@ -66,16 +70,16 @@ const BufferedInput::Edges* BufferedInput::ButtonEdges(std::string_view buttonNa
 }
 
 bool BufferedInput::GetButton(std::string_view buttonName) const {
-  const Edges* e = ButtonEdges(buttonName);
-  return e && e->held;
+  const PressEdges* e = ButtonEdges(buttonName);
+  return e && e->Held();
 }
 bool BufferedInput::GetButtonDown(std::string_view buttonName) const {
-  const Edges* e = ButtonEdges(buttonName);
-  return e && e->down;
+  const PressEdges* e = ButtonEdges(buttonName);
+  return e && e->Down();
 }
 bool BufferedInput::GetButtonUp(std::string_view buttonName) const {
-  const Edges* e = ButtonEdges(buttonName);
-  return e && e->up;
+  const PressEdges* e = ButtonEdges(buttonName);
+  return e && e->Up();
 }
 
 float BufferedInput::KeyAxisRaw(int keyAxis) const {
@@ -147,8 +151,10 @@ void BufferedInput::WarnOnce(std::string_view what, std::string_view name) const
 }
 
 void BufferedInput::StartFrame() {
-  for (Edges& e : keys) e.down = e.up = false;
-  for (Edges& e : buttons) e.down = e.up = false;
+  for (PressEdges& e : keys) e.NextFrame();
+  ApplyWaitingKeys();
+  for (PressEdges& e : buttons) e.NextFrame();
+  for (PressEdges& e : mouseButtons) e.NextFrame();
   tracker.BeginFrame();
   scroll = Vector2::zero();
 }
@@ -170,35 +176,66 @@ void BufferedInput::FinishFrame(float unscaledDeltaTime) {
 
 void BufferedInput::KeyPressed(KeyCode key) {
   if (!ValidKey(key)) return;
-  Edges& e = keys[static_cast<size_t>(key)];
-  if (e.held) return;
-  e.held = true;
-  e.down = true;
+  if (!CanGoDownNow(key) && waitingKeys.size() < kMaxWaitingKeyChanges) {
+    waitingKeys.push_back({key, true});
+    return;
+  }
+  ApplyKey(key, true);
 }
 
 void BufferedInput::KeyReleased(KeyCode key) {
   if (!ValidKey(key)) return;
-  Edges& e = keys[static_cast<size_t>(key)];
-  if (!e.held) return;
-  e.held = false;
-  e.up = true;
+  // Behind a waiting press, a release waits too, or it would overtake that press.
+  if (!waitingKeys.empty() && waitingKeys.size() < kMaxWaitingKeyChanges) {
+    waitingKeys.push_back({key, false});
+    return;
+  }
+  ApplyKey(key, false);
+}
+
+bool BufferedInput::CanGoDownNow(KeyCode key) const {
+  return !keysInOrder || (!keyWentDown && waitingKeys.empty() && keys[static_cast<size_t>(key)].Settled());
+}
+
+void BufferedInput::ApplyKey(KeyCode key, bool pressed) {
+  keys[static_cast<size_t>(key)].Set(pressed);
+  if (pressed) keyWentDown = true;
+}
+
+void BufferedInput::ApplyWaitingKeys() {
+  keyWentDown = false;
+  while (!waitingKeys.empty()) {
+    const KeyChange change = waitingKeys.front();
+    // A press waits until its key is free to go down at once: then it is the only one this frame.
+    if (change.pressed && (keyWentDown || !keys[static_cast<size_t>(change.key)].Settled())) return;
+    waitingKeys.pop_front();
+    ApplyKey(change.key, change.pressed);
+  }
 }
 
 void BufferedInput::ReleaseAllKeys() {
-  for (int code = 1; code < kKeyCodeLimit; ++code) KeyReleased(static_cast<KeyCode>(code));
+  waitingKeys.clear();
+  for (int code = 1; code < kKeyCodeLimit; ++code) ApplyKey(static_cast<KeyCode>(code), false);
+}
+
+bool BufferedInput::GetMouseButton(MouseButton button) const {
+  return mouseButtons[static_cast<size_t>(button)].Held();
+}
+
+void BufferedInput::MouseButtonChanged(MouseButton button, bool pressed) {
+  mouseButtons[static_cast<size_t>(button)].Set(pressed);
 }
 
 void BufferedInput::ButtonPressed(PadButton button) { SyncButton(button, true); }
 void BufferedInput::ButtonReleased(PadButton button) { SyncButton(button, false); }
 
 void BufferedInput::SyncButton(PadButton button, bool held) {
-  Edges& e = buttons[static_cast<size_t>(button)];
-  if (e.held == held) return;
-  e.held = held;
-  (held ? e.down : e.up) = true;
+  buttons[static_cast<size_t>(button)].Set(held);
 }
 
-bool BufferedInput::IsButtonHeld(PadButton button) const { return buttons[static_cast<size_t>(button)].held; }
+bool BufferedInput::IsButtonHeld(PadButton button) const {
+  return buttons[static_cast<size_t>(button)].Held();
+}
 
 void BufferedInput::SetPadAxisValue(PadAxis axis, float value) {
   padAxes[static_cast<size_t>(axis)] = std::isfinite(value) ? Clamp(value, -1.0f, 1.0f) : 0.0f;

@@ -4,6 +4,7 @@
 // FinishFrame inside its BeginFrame; readers only ever see the state of the finished frame.
 
 #include <array>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,6 +12,7 @@
 
 #include "platform/input/InputDevice.h"
 #include "platform/input/PadControls.h"
+#include "platform/input/PressEdges.h"
 #include "platform/input/TouchTracker.h"
 
 namespace sv {
@@ -34,6 +36,7 @@ class BufferedInput : public InputDevice {
   bool AnyKeyDown() const override;
   const std::vector<Touch>& Touches() const override { return tracker.Touches(); }
   Vector2 MouseScrollDelta() const override { return scroll; }
+  bool GetMouseButton(MouseButton button) const override;
   Vector3 Acceleration() const override { return acceleration; }
   std::vector<std::string> GetJoystickNames() const override { return joystickNames; }
   bool GetButton(std::string_view buttonName) const override;
@@ -42,7 +45,7 @@ class BufferedInput : public InputDevice {
   float GetAxis(std::string_view axisName) const override;
   float GetAxisRaw(std::string_view axisName) const override;
   void SetAxis(std::string_view axisName, float value) override;
-  bool GetButton(PadButton button) const override { return buttons[static_cast<size_t>(button)].held; }
+  bool GetButton(PadButton button) const override { return buttons[static_cast<size_t>(button)].Held(); }
   float GetAxis(NamedAxis axis) const override { return Combine(axis, true); }
   float GetAxisRaw(NamedAxis axis) const override { return Combine(axis, false); }
 
@@ -54,12 +57,19 @@ class BufferedInput : public InputDevice {
   /// Moves the smoothed axes on by `unscaledDeltaTime` seconds toward what the keys now say.
   void FinishFrame(float unscaledDeltaTime);
 
+  /// Key and button changes as the hardware reports them; each lands as PressEdges describes (at most one
+  /// change per frame, the rest in the frames after).
   void KeyPressed(KeyCode key);
   void KeyReleased(KeyCode key);
   void ReleaseAllKeys();
+  /// A keyboard's keys keep their order among themselves: at most one key goes down in a frame, so
+  /// "right, right, return" typed within one frame is read as typed, not with the return beside the
+  /// first right. For hardware; a scripted keyboard's presses land at once.
+  void KeepKeysInOrder() { keysInOrder = true; }
+  void MouseButtonChanged(MouseButton button, bool pressed);
   void ButtonPressed(PadButton button);
   void ButtonReleased(PadButton button);
-  /// Brings a button to the held state a pad snapshot shows, making an edge if it changed.
+  /// Brings a button to the held state a pad snapshot shows, unless it is already heading there.
   void SyncButton(PadButton button, bool held);
   bool IsButtonHeld(PadButton button) const;
   /// The hardware reading of a pad axis before the dead zone (sticks −1..1, triggers 0..1).
@@ -70,21 +80,32 @@ class BufferedInput : public InputDevice {
   void SetJoystickNameList(std::vector<std::string> names) { joystickNames = std::move(names); }
 
  private:
-  struct Edges {
-    bool held = false;
-    bool down = false;
-    bool up = false;
-  };
   float KeyAxisRaw(int keyAxis) const;
   float PadAxisReading(int padAxis) const;
   float WrittenValue(std::string_view axisName) const;
   float Combine(std::string_view axisName, bool smoothed) const;
   float Combine(NamedAxis axis, bool smoothed) const;
-  const Edges* ButtonEdges(std::string_view buttonName) const;
+  const PressEdges* ButtonEdges(std::string_view buttonName) const;
   void WarnOnce(std::string_view what, std::string_view name) const;
 
-  std::array<Edges, kKeyCodeLimit> keys{};
-  std::array<Edges, kPadButtonCount> buttons{};
+  bool CanGoDownNow(KeyCode key) const;
+  void ApplyKey(KeyCode key, bool pressed);
+  void ApplyWaitingKeys();
+
+  struct KeyChange {
+    KeyCode key;
+    bool pressed;
+  };
+  /// Past this many waiting key changes, the rest land at once as before (a stuck or flooding keyboard
+  /// must not hold the keys back for long).
+  static constexpr size_t kMaxWaitingKeyChanges = 32;
+
+  std::array<PressEdges, kKeyCodeLimit> keys{};
+  std::deque<KeyChange> waitingKeys;
+  bool keyWentDown = false;  ///< a key press landed in this frame
+  bool keysInOrder = false;
+  std::array<PressEdges, kPadButtonCount> buttons{};
+  std::array<PressEdges, kMouseButtonCount> mouseButtons{};
   std::array<float, kPadAxisCount> padAxes{};
   std::array<float, 2> smoothedKeyAxes{};
   /// What SetAxis wrote on the named axes, and on any other name.

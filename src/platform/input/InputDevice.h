@@ -2,6 +2,8 @@
 // What the game's input manager reads: keys, touches, acceleration, connected game devices, pad buttons
 // and named axes. Every implementation holds one frame's view: changes land at BeginFrame, so all readers
 // in a frame see the same values, and "down"/"up" are true for exactly the one frame after the change.
+// A key or button changes at most once a frame, so a press released within the frame it arrived in still
+// reads held (and down) for that frame and up in the next: no tap is lost to a reader of the held state.
 
 #include <string>
 #include <string_view>
@@ -15,6 +17,10 @@
 #include "platform/math/Vector3.h"
 
 namespace sv {
+
+/// The mouse's buttons other than its left one, which is finger 0 among the touches.
+enum class MouseButton : int { Right = 0, Middle = 1 };
+inline constexpr int kMouseButtonCount = 2;
 
 class InputDevice {
  public:
@@ -39,11 +45,15 @@ class InputDevice {
 
   /// Mouse wheel movement during this frame in notches (y positive away from the user).
   virtual Vector2 MouseScrollDelta() const = 0;
+  /// A mouse button held now, with the same one-change-a-frame rule as keys.
+  virtual bool GetMouseButton(MouseButton button) const = 0;
 
   /// Device acceleration in units of gravity, phone axes (x right, y towards the top of the screen, z out of
   /// the screen). Gravity reads as pointing down, so a device lying flat face up reads (0, 0, −1); a device
   /// without a sensor reads exactly that neutral pose every frame.
   virtual Vector3 Acceleration() const = 0;
+  /// True when the machine has a tilt sensor behind Acceleration (a desktop usually has none).
+  virtual bool HasAccelerometer() const = 0;
 
   /// Names of the connected game devices in the platform's order (empty names included).
   virtual std::vector<std::string> GetJoystickNames() const = 0;

@@ -34,6 +34,11 @@ void ScriptedInput::ReleaseButton(PadButton button) {
   pending.push_back([this, button] { ButtonReleased(button); });
 }
 
+void ScriptedInput::TapButton(PadButton button) {
+  PressButton(button);
+  ReleaseButton(button);
+}
+
 bool ScriptedInput::PressButton(std::string_view buttonName) {
   const std::optional<PadButton> button = PadButtonFromName(buttonName);
   if (button) PressButton(*button);
@@ -56,6 +61,19 @@ void ScriptedInput::TouchMove(int64_t id, Vector2 position) {
 
 void ScriptedInput::TouchUp(int64_t id, Vector2 position) {
   pending.push_back([this, id, position] { Tracker().Up({kScriptedTouchDevice, id}, position); });
+}
+
+void ScriptedInput::Tap(int64_t id, Vector2 position) {
+  TouchDown(id, position);
+  TouchUp(id, position);
+}
+
+void ScriptedInput::PressMouseButton(MouseButton button) {
+  pending.push_back([this, button] { MouseButtonChanged(button, true); });
+}
+
+void ScriptedInput::ReleaseMouseButton(MouseButton button) {
+  pending.push_back([this, button] { MouseButtonChanged(button, false); });
 }
 
 void ScriptedInput::Scroll(Vector2 notches) {

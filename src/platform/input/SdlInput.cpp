@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/input/SdlKeyMap.h"
 
 namespace sv {
 namespace {
@@ -17,68 +18,6 @@ constexpr Uint32 kSubsystems =
 
 // The mouse is a touch source of its own, apart from every real touch device.
 constexpr TouchTracker::Source kMouseSource{INT64_MIN, 0};
-
-std::optional<KeyCode> FromSdlKey(SDL_Keycode sym) {
-  switch (sym) {
-    case SDLK_PAUSE: return KeyCode::Pause;
-    case SDLK_KP_0: return KeyCode::Keypad0;
-    case SDLK_KP_1: return KeyCode::Keypad1;
-    case SDLK_KP_2: return KeyCode::Keypad2;
-    case SDLK_KP_3: return KeyCode::Keypad3;
-    case SDLK_KP_4: return KeyCode::Keypad4;
-    case SDLK_KP_5: return KeyCode::Keypad5;
-    case SDLK_KP_6: return KeyCode::Keypad6;
-    case SDLK_KP_7: return KeyCode::Keypad7;
-    case SDLK_KP_8: return KeyCode::Keypad8;
-    case SDLK_KP_9: return KeyCode::Keypad9;
-    case SDLK_KP_PERIOD: return KeyCode::KeypadPeriod;
-    case SDLK_KP_DIVIDE: return KeyCode::KeypadDivide;
-    case SDLK_KP_MULTIPLY: return KeyCode::KeypadMultiply;
-    case SDLK_KP_MINUS: return KeyCode::KeypadMinus;
-    case SDLK_KP_PLUS: return KeyCode::KeypadPlus;
-    case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
-    case SDLK_KP_EQUALS: return KeyCode::KeypadEquals;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_INSERT: return KeyCode::Insert;
-    case SDLK_HOME: return KeyCode::Home;
-    case SDLK_END: return KeyCode::End;
-    case SDLK_PAGEUP: return KeyCode::PageUp;
-    case SDLK_PAGEDOWN: return KeyCode::PageDown;
-    case SDLK_F1: return KeyCode::F1;
-    case SDLK_F2: return KeyCode::F2;
-    case SDLK_F3: return KeyCode::F3;
-    case SDLK_F4: return KeyCode::F4;
-    case SDLK_F5: return KeyCode::F5;
-    case SDLK_F6: return KeyCode::F6;
-    case SDLK_F7: return KeyCode::F7;
-    case SDLK_F8: return KeyCode::F8;
-    case SDLK_F9: return KeyCode::F9;
-    case SDLK_F10: return KeyCode::F10;
-    case SDLK_F11: return KeyCode::F11;
-    case SDLK_F12: return KeyCode::F12;
-    case SDLK_F13: return KeyCode::F13;
-    case SDLK_F14: return KeyCode::F14;
-    case SDLK_F15: return KeyCode::F15;
-    case SDLK_NUMLOCKCLEAR: return KeyCode::Numlock;
-    case SDLK_CAPSLOCK: return KeyCode::CapsLock;
-    case SDLK_SCROLLLOCK: return KeyCode::ScrollLock;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RALT: return KeyCode::RightAlt;
-    case SDLK_LALT: return KeyCode::LeftAlt;
-    case SDLK_MENU:
-    case SDLK_APPLICATION: return KeyCode::Menu;
-    default: break;
-  }
-  // Printable keys and the ASCII control keys share their codes with ours.
-  if (sym > 0 && sym < 128 && !KeyName(static_cast<KeyCode>(sym)).empty()) return static_cast<KeyCode>(sym);
-  return std::nullopt;
-}
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -107,6 +46,12 @@ std::string ReportedName(int deviceIndex) {
   const std::string_view tag = FamilyTag(SDL_GameControllerTypeForIndex(deviceIndex));
   if (tag.empty() || Lower(name).find(Lower(std::string(tag))) != std::string::npos) return name;
   return name.empty() ? std::string(tag) : name + " (" + std::string(tag) + ")";
+}
+
+std::optional<MouseButton> OtherMouseButton(Uint8 sdlButton) {
+  if (sdlButton == SDL_BUTTON_RIGHT) return MouseButton::Right;
+  if (sdlButton == SDL_BUTTON_MIDDLE) return MouseButton::Middle;
+  return std::nullopt;
 }
 
 float StickValue(Sint16 raw) { return std::max(static_cast<float>(raw) / 32767.0f, -1.0f); }
@@ -152,6 +97,7 @@ struct SdlInput::Impl {
 };
 
 SdlInput::SdlInput() : impl(std::make_unique<Impl>()) {
+  KeepKeysInOrder();
   if (SDL_InitSubSystem(kSubsystems) != 0) {
     Log::Error(std::string("input: SDL input subsystems would not start: ") + SDL_GetError());
     return;
@@ -217,20 +163,24 @@ void SdlInput::HandleEvents() {
             if (e.key.repeat) break;
             if (!impl->keyboardUsed) impl->devicesChanged = true;
             impl->keyboardUsed = true;
-            if (const auto key = FromSdlKey(e.key.keysym.sym)) KeyPressed(*key);
+            if (const auto key = KeyFromSdlSymbol(e.key.keysym.sym)) KeyPressed(*key);
             break;
           case SDL_KEYUP:
-            if (const auto key = FromSdlKey(e.key.keysym.sym)) KeyReleased(*key);
+            if (const auto key = KeyFromSdlSymbol(e.key.keysym.sym)) KeyReleased(*key);
             break;
           case SDL_MOUSEBUTTONDOWN:
             // Touches that SDL also turns into mouse clicks arrive as fingers already.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (const auto other = OtherMouseButton(e.button.button)) MouseButtonChanged(*other, true);
+            if (e.button.button != SDL_BUTTON_LEFT) break;
             Tracker().Down(kMouseSource,
                            impl->FromWindowPixels(e.button.windowID, static_cast<float>(e.button.x),
                                                   static_cast<float>(e.button.y)));
             break;
           case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (const auto other = OtherMouseButton(e.button.button)) MouseButtonChanged(*other, false);
+            if (e.button.button != SDL_BUTTON_LEFT) break;
             Tracker().Up(kMouseSource,
                          impl->FromWindowPixels(e.button.windowID, static_cast<float>(e.button.x),
                                                 static_cast<float>(e.button.y)));

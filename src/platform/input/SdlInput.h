@@ -32,7 +32,7 @@ class SdlInput : public BufferedInput {
   /// False when SDL's input subsystems would not start (logged once); the device then reads as empty.
   bool IsReady() const;
   /// True when an accelerometer was found and is read every frame.
-  bool HasAccelerometer() const;
+  bool HasAccelerometer() const override;
   /// Window size in pixels for events that carry no window (touch positions are scaled by it); the size
   /// of the event's window is used when there is one. 1280 × 720 until set.
   void SetScreenSize(int width, int height);

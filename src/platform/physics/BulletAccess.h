@@ -45,10 +45,13 @@ struct PhysicsObjectInfo {
   int layer = 0;
 };
 
+struct TransformSlot;
+
 struct ColliderRecord {
   Collider* collider = nullptr;
   uint32_t id = 0;
   struct BodyRecord* owner = nullptr;  // null: its own static or trigger object
+  TransformSlot* slot = nullptr;       // set while its own object is in the world
   int childIndex = -1;                 // in the owner's compound
   std::unique_ptr<ColliderShape> shape;
   std::unique_ptr<btRigidBody> object;  // static or trigger object
@@ -66,10 +69,15 @@ struct BodyRecord {
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btEmptyShape> empty;
   std::vector<ColliderRecord*> children;  // by child index
+  std::vector<ColliderRecord*> members;   // every collider that resolved to this body, triggers too
   PhysicsObjectInfo info;
   Vector3 comLocal;  // object-local centre of mass in use
   bool inWorld = false;
   bool dirty = true;  // compound, mass or filter to be rebuilt
+  bool queued = false;       // in the state's list of bodies to rebuild
+  bool movePending = false;  // in the state's list of MovePosition / MoveRotation requests
+  int worldIndex = -1;       // in the state's dense list of bodies in the world
+  TransformSlot* slot = nullptr;
   bool hasWritten = false;
   Vector3 writtenPosition;
   Quaternion writtenRotation;

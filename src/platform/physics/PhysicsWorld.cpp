@@ -9,7 +9,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ConfigurableJoint.h"
-#include "platform/physics/PhysicsWorldState.h"
+#include "platform/physics/PhysicsWorldAccess.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace sv {
@@ -18,18 +18,6 @@ namespace {
 
 // Unity-like contact offset: surfaces this close count as touching.
 constexpr float kTouchDistance = 0.01f;
-
-bool Exact(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-bool Exact(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
-
-btTransform MakeTransform(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
-
-/// Bullet scales velocity by (1 - d)^dt; this d gives 1 / (1 + drag × dt) at the fixed step.
-float BulletDamping(float drag, float dt) {
-  if (drag <= 0.0f || dt <= 0.0f) return 0.0f;
-  const double d = 1.0 - std::pow(1.0 + static_cast<double>(drag) * dt, -1.0 / dt);
-  return static_cast<float>(std::clamp(d, 0.0, 1.0));
-}
 
 uint64_t PairKey(uint32_t a, uint32_t b) { return (static_cast<uint64_t>(a) << 32) | b; }
 
@@ -117,6 +105,7 @@ PhysicsWorld::~PhysicsWorld() {
     if (rec->inWorld) s.world.removeRigidBody(rec->rigid.get());
     body->world = nullptr;
   }
+  ReleaseAllSlots(s);
 }
 
 PhysicsWorld* PhysicsWorld::Current() {
@@ -133,8 +122,7 @@ Vector3 PhysicsWorld::Gravity() const { return FromBt(state->world.getGravity())
 
 void PhysicsWorld::SetGravity(Vector3 gravity) {
   state->world.setGravity(ToBt(gravity));
-  for (auto& [body, rec] : state->bodies) rec->dirty = true;
-  state->structureDirty = true;
+  for (auto& [body, rec] : state->bodies) MarkBodyDirty(*state, *rec);
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -175,9 +163,9 @@ void PhysicsWorld::Register(Rigidbody& body) {
     rec->info.kind = PhysicsObjectInfo::Kind::Body;
     rec->info.body = rec.get();
   }
-  rec->dirty = true;
-  // Colliders below this body that were static until now join its compound. Only those: a body
-  // spawned in a built town must not rebuild every collider of the town.
+  MarkBodyDirty(*state, *rec);
+  // Colliders below this body that were static (or another body's) until now join its compound. Only
+  // those: a body spawned in a built town must not rebuild every collider of the town.
   MarkCollidersBelow(body.GetTransform());
   state->structureDirty = true;
 }
@@ -195,8 +183,12 @@ void PhysicsWorld::MarkCollidersBelow(const Transform& top) {
 void PhysicsWorld::BodyChanged(Rigidbody& body) {
   auto it = state->bodies.find(&body);
   if (it == state->bodies.end()) return;
-  it->second->dirty = true;
-  state->structureDirty = true;
+  MarkBodyDirty(*state, *it->second);
+}
+
+void PhysicsWorld::MoveRequested(Rigidbody& body) {
+  auto it = state->bodies.find(&body);
+  if (it != state->bodies.end() && it->second->inWorld) QueueMove(*state, *it->second);
 }
 
 void PhysicsWorld::JointChanged(ConfigurableJoint& joint) {
@@ -232,8 +224,6 @@ void PhysicsWorld::Unregister(ConfigurableJoint& joint) {
 
 // ---- shapes and bodies ------------------------------------------------------------------------
 
-namespace {
-
 void RemoveJointsOf(PhysicsWorldState& s, const btRigidBody* rigid) {
   for (auto& [joint, rec] : s.joints) {
     if (rec->constraint && (rec->bodyA == rigid || rec->bodyB == rigid)) {
@@ -246,18 +236,6 @@ void RemoveJointsOf(PhysicsWorldState& s, const btRigidBody* rigid) {
   }
 }
 
-void RemoveObject(PhysicsWorldState& s, ColliderRecord& rec) {
-  if (rec.inWorld) s.world.removeRigidBody(rec.object.get());
-  rec.inWorld = false;
-}
-
-/// Pose of `child`'s object relative to the body object, without scale.
-btTransform RelativePose(const Transform& bodyTransform, const Transform& child) {
-  const btTransform body = MakeTransform(bodyTransform.Position(), bodyTransform.Rotation());
-  const btTransform c = MakeTransform(child.Position(), child.Rotation());
-  return body.inverse() * c;
-}
-
 void AddToWorld(PhysicsWorldState& s, btRigidBody* object, bool trigger, bool isStatic) {
   // Triggers sit in their own group so rays cast with Bullet's default filter never see them.
   const int group = trigger ? btBroadphaseProxy::SensorTrigger
@@ -265,8 +243,6 @@ void AddToWorld(PhysicsWorldState& s, btRigidBody* object, bool trigger, bool is
   const int mask = trigger ? btBroadphaseProxy::SensorTrigger : btBroadphaseProxy::AllFilter;
   s.world.addRigidBody(object, group, mask);
 }
-
-}  // namespace
 
 void PhysicsWorld::Unregister(Collider& collider) {
   auto it = state->colliders.find(&collider);
@@ -303,9 +279,9 @@ void PhysicsWorld::Unregister(Collider& collider) {
       ++p;
     }
   }
-  if (rec->owner && !rec->lastTrigger) {
-    rec->owner->dirty = true;
-    state->structureDirty = true;
+  if (rec->owner) {
+    if (!rec->lastTrigger) MarkBodyDirty(*state, *rec->owner);
+    std::erase(rec->owner->members, rec);
   }
   RemoveObject(*state, *rec);
   state->dirtyColliders.erase(rec);
@@ -327,203 +303,21 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
   if (it == state->bodies.end()) return;
   BodyRecord* rec = it->second.get();
   if (rec->rigid) {
-    body.storedVelocity = FromBt(rec->rigid->getLinearVelocity());
-    body.storedAngularVelocity = FromBt(rec->rigid->getAngularVelocity());
+    if (rec->inWorld) {
+      body.storedVelocity = FromBt(rec->rigid->getLinearVelocity());
+      body.storedAngularVelocity = FromBt(rec->rigid->getAngularVelocity());
+      state->world.removeRigidBody(rec->rigid.get());
+    }
     RemoveJointsOf(*state, rec->rigid.get());
-    if (rec->inWorld) state->world.removeRigidBody(rec->rigid.get());
   }
   // Its colliders become static (or move to another body above); their pairs end with them.
   std::vector<Collider*> orphans;
-  for (auto& [collider, crec] : state->colliders)
-    if (crec->owner == rec) orphans.push_back(collider);
+  for (ColliderRecord* crec : rec->members) orphans.push_back(crec->collider);
   for (Collider* c : orphans) Unregister(*c);
+  // After the orphans, which queue their body for a rebuild as they go.
+  ForgetBody(*state, *rec);
   state->bodies.erase(it);
   for (Collider* c : orphans) Register(*c);
-}
-
-/// Reaches the components' engine-side members from the helpers of this file.
-struct PhysicsWorldAccess {
-  static void ResolveCollider(PhysicsWorldState& s, ColliderRecord& rec);
-  static void RebuildBody(PhysicsWorldState& s, BodyRecord& rec);
-  static void BuildJoint(PhysicsWorldState& s, JointRecord& rec);
-  static PhysicsWorld* WorldOf(const Rigidbody& body) { return body.world; }
-  static void PushTransforms(PhysicsWorldState& s, float dt, bool consumeMoves);
-};
-
-void PhysicsWorldAccess::ResolveCollider(PhysicsWorldState& s, ColliderRecord& rec) {
-  Collider& collider = *rec.collider;
-  if (rec.owner && !rec.lastTrigger) rec.owner->dirty = true;
-  RemoveObject(s, rec);
-  rec.object.reset();
-  rec.owner = nullptr;
-  rec.childIndex = -1;
-  if (Rigidbody* rb = collider.GetGameObject().GetComponentInParent<Rigidbody>()) {
-    auto it = s.bodies.find(rb);
-    if (it != s.bodies.end()) rec.owner = it->second.get();
-  }
-  const Transform& t = collider.GetTransform();
-  rec.lastTrigger = collider.IsTrigger();
-  rec.lastScale = t.LossyScale();
-  rec.lastPosition = t.Position();
-  rec.lastRotation = t.Rotation();
-  rec.info.layer = collider.GetGameObject().Layer();
-  rec.dirty = false;
-  const bool inCompound = rec.owner && !rec.lastTrigger;
-  rec.shape = collider.CreateShape(rec.lastScale, inCompound);
-  if (inCompound) {
-    rec.owner->dirty = true;
-    return;
-  }
-  if (!rec.shape || !rec.shape->shape) return;
-  rec.info.kind = rec.lastTrigger ? PhysicsObjectInfo::Kind::Trigger : PhysicsObjectInfo::Kind::Static;
-  rec.info.collider = &rec;
-  btRigidBody::btRigidBodyConstructionInfo ci(0.0f, nullptr, rec.shape->shape.get());
-  rec.object = std::make_unique<btRigidBody>(ci);
-  rec.object->setUserPointer(&rec.info);
-  rec.object->setFriction(collider.Friction());
-  rec.object->setRestitution(collider.Bounciness());
-  btTransform pose = MakeTransform(rec.lastPosition, rec.lastRotation);
-  pose.setOrigin(pose * rec.shape->offset);
-  rec.object->setWorldTransform(pose);
-  int flags = rec.object->getCollisionFlags();
-  if (rec.lastTrigger) {
-    flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    // A trigger on a body follows it each step: kinematic, so Bullet keeps it awake.
-    if (rec.owner) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    rec.object->setActivationState(DISABLE_DEACTIVATION);
-  }
-  rec.object->setCollisionFlags(flags);
-  AddToWorld(s, rec.object.get(), rec.lastTrigger, !rec.owner);
-  rec.inWorld = true;
-}
-
-void PhysicsWorldAccess::RebuildBody(PhysicsWorldState& s, BodyRecord& rec) {
-  Rigidbody& rb = *rec.body;
-  const Transform& bt = rb.GetTransform();
-  rec.dirty = false;
-  Vector3 linear = rb.storedVelocity, angular = rb.storedAngularVelocity;
-  if (rec.rigid) {
-    RemoveJointsOf(s, rec.rigid.get());
-    linear = FromBt(rec.rigid->getLinearVelocity());
-    angular = FromBt(rec.rigid->getAngularVelocity());
-    if (rec.inWorld) s.world.removeRigidBody(rec.rigid.get());
-    rec.inWorld = false;
-  }
-  // Children in a stable order (registration id) so child indices do not depend on hashing.
-  rec.children.clear();
-  for (auto& [collider, crec] : s.colliders)
-    if (crec->owner == &rec && !crec->lastTrigger && crec->shape && crec->shape->shape)
-      rec.children.push_back(crec.get());
-  std::sort(rec.children.begin(), rec.children.end(),
-            [](const ColliderRecord* a, const ColliderRecord* b) { return a->id < b->id; });
-
-  std::vector<btTransform> poses;
-  btVector3 centroid(0, 0, 0);
-  float totalVolume = 0.0f;
-  for (ColliderRecord* c : rec.children) {
-    btTransform pose = RelativePose(bt, c->collider->GetTransform());
-    pose.setOrigin(pose * c->shape->offset);
-    poses.push_back(pose);
-    const float v = std::max(c->shape->volume, 1e-6f);
-    centroid += pose.getOrigin() * v;
-    totalVolume += v;
-  }
-  if (totalVolume > 0.0f) centroid /= totalVolume;
-  // Object-local centre of mass; body offsets are unscaled, the custom one is in local units.
-  rec.comLocal =
-      rb.customCenterOfMass ? Vector3::Scale(*rb.customCenterOfMass, bt.LossyScale()) : FromBt(centroid);
-  const btVector3 com = ToBt(rec.comLocal);
-
-  const float mass = rb.Mass();
-  btVector3 inertia(0, 0, 0);
-  rec.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(rec.children.size()));
-  for (size_t i = 0; i < rec.children.size(); ++i) {
-    btTransform local = poses[i];
-    local.setOrigin(local.getOrigin() - com);
-    rec.compound->addChildShape(local, rec.children[i]->shape->shape.get());
-    rec.children[i]->childIndex = static_cast<int>(i);
-    // Diagonal inertia: each child's own, rotated, plus the parallel-axis term.
-    const float mi = mass * std::max(rec.children[i]->shape->volume, 1e-6f) / totalVolume;
-    btVector3 own(0, 0, 0);
-    rec.children[i]->shape->shape->calculateLocalInertia(mi, own);
-    const btMatrix3x3& r = local.getBasis();
-    btVector3 rotated(0, 0, 0);
-    for (int row = 0; row < 3; ++row)
-      for (int k = 0; k < 3; ++k) rotated[row] += r[row][k] * r[row][k] * own[k];
-    const btVector3 d = local.getOrigin();
-    inertia += rotated + mi * btVector3(d.y() * d.y() + d.z() * d.z(), d.x() * d.x() + d.z() * d.z(),
-                                        d.x() * d.x() + d.y() * d.y());
-  }
-  btCollisionShape* shape = rec.compound.get();
-  if (rec.children.empty()) {
-    // Collides with nothing, but still falls and takes forces like a unit cube.
-    rec.empty = std::make_unique<btEmptyShape>();
-    shape = rec.empty.get();
-    inertia = btVector3(mass / 6.0f, mass / 6.0f, mass / 6.0f);
-  }
-  if (!rec.rigid) {
-    btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, shape, inertia);
-    rec.rigid = std::make_unique<btRigidBody>(ci);
-    rec.rigid->setUserPointer(&rec.info);
-    rec.rigid->setSleepingThresholds(0.1f, 0.1f);
-  } else {
-    rec.rigid->setCollisionShape(shape);
-  }
-  rec.info.layer = rb.GetGameObject().Layer();
-  btRigidBody& r = *rec.rigid;
-  int flags = r.getCollisionFlags() &
-              ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-  if (rb.IsKinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-  if (!rb.DetectCollisions()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-  r.setCollisionFlags(flags);
-  if (rb.IsKinematic()) {
-    r.setMassProps(0.0f, btVector3(0, 0, 0));
-    r.setActivationState(DISABLE_DEACTIVATION);
-  } else {
-    r.setMassProps(mass, inertia);
-    if (r.getActivationState() == DISABLE_DEACTIVATION) r.forceActivationState(ACTIVE_TAG);
-  }
-  r.updateInertiaTensor();
-  if (!rec.children.empty()) {
-    r.setFriction(rec.children[0]->collider->Friction());
-    r.setRestitution(rec.children[0]->collider->Bounciness());
-  }
-  const RigidbodyConstraints c = rb.Constraints();
-  auto free = [&](RigidbodyConstraints f) { return HasConstraint(c, f) ? 0.0f : 1.0f; };
-  r.setLinearFactor(btVector3(free(RigidbodyConstraints::FreezePositionX),
-                              free(RigidbodyConstraints::FreezePositionY),
-                              free(RigidbodyConstraints::FreezePositionZ)));
-  r.setAngularFactor(btVector3(free(RigidbodyConstraints::FreezeRotationX),
-                               free(RigidbodyConstraints::FreezeRotationY),
-                               free(RigidbodyConstraints::FreezeRotationZ)));
-  if (rb.GetCollisionDetectionMode() == CollisionDetectionMode::Continuous && !rec.children.empty()) {
-    btVector3 lo, hi;
-    shape->getAabb(btTransform::getIdentity(), lo, hi);
-    const float size = (hi - lo).minAxis() >= 0 ? (hi - lo)[(hi - lo).minAxis()] : 0.1f;
-    r.setCcdMotionThreshold(size * 0.5f);
-    r.setCcdSweptSphereRadius(size * 0.4f);
-  } else {
-    r.setCcdMotionThreshold(0.0f);
-  }
-  const Vector3 pos = bt.Position();
-  const Quaternion rot = bt.Rotation();
-  btTransform pose = MakeTransform(pos, rot);
-  pose.setOrigin(pose * com);
-  r.setWorldTransform(pose);
-  r.setInterpolationWorldTransform(pose);
-  rec.hasWritten = true;
-  rec.writtenPosition = pos;
-  rec.writtenRotation = rot;
-  AddToWorld(s, &r, false, false);
-  r.setGravity(rb.UseGravity() ? s.world.getGravity() : btVector3(0, 0, 0));
-  if (!rb.IsKinematic()) {
-    r.setLinearVelocity(ToBt(linear) * r.getLinearFactor());
-    r.setAngularVelocity(ToBt(angular) * r.getAngularFactor());
-  } else {
-    r.setLinearVelocity(btVector3(0, 0, 0));
-    r.setAngularVelocity(btVector3(0, 0, 0));
-  }
-  rec.inWorld = true;
 }
 
 namespace {
@@ -650,130 +444,8 @@ void PhysicsWorldAccess::BuildJoint(PhysicsWorldState& s, JointRecord& rec) {
 
 // ---- the step ---------------------------------------------------------------------------------
 
-namespace {
-
-void SyncStructure(PhysicsWorldState& s) {
-  if (!s.structureDirty) return;
-  s.structureDirty = false;
-  if (s.refilterAll) {
-    s.refilterAll = false;
-    for (auto& [c, rec] : s.colliders) {
-      if (!rec->inWorld) continue;
-      s.world.removeRigidBody(rec->object.get());
-      AddToWorld(s, rec->object.get(), rec->lastTrigger, !rec->owner);
-    }
-    for (auto& [b, rec] : s.bodies) rec->dirty = true;
-  }
-  // In registration order, so the Bullet world is filled the same way on every run.
-  std::vector<ColliderRecord*> dirty(s.dirtyColliders.begin(), s.dirtyColliders.end());
-  s.dirtyColliders.clear();
-  std::sort(dirty.begin(), dirty.end(), [](const ColliderRecord* a, const ColliderRecord* b) { return a->id < b->id; });
-  for (ColliderRecord* rec : dirty) PhysicsWorldAccess::ResolveCollider(s, *rec);
-  for (auto& [b, rec] : s.bodies)
-    if (rec->dirty) PhysicsWorldAccess::RebuildBody(s, *rec);
-  for (auto& [j, rec] : s.joints)
-    if (rec->dirty) PhysicsWorldAccess::BuildJoint(s, *rec);
-}
-
-}  // namespace
-
-/// Game code moved a Transform since the last step: move the Bullet object to match.
-void PhysicsWorldAccess::PushTransforms(PhysicsWorldState& s, float dt, bool consumeMoves) {
-  for (auto& [rb, rec] : s.bodies) {
-    if (!rec->inWorld) continue;
-    btRigidBody& r = *rec->rigid;
-    const Transform& t = rb->GetTransform();
-    if (rec->info.layer != rb->GetGameObject().Layer()) {
-      rec->info.layer = rb->GetGameObject().Layer();
-      s.world.removeRigidBody(&r);
-      AddToWorld(s, &r, false, false);
-    }
-    const Vector3 pos = t.Position();
-    const Quaternion rot = t.Rotation();
-    const btVector3 com = ToBt(rec->comLocal);
-    if (consumeMoves && (rb->pendingPosition || rb->pendingRotation)) {
-      const Vector3 targetPos = rb->pendingPosition.value_or(pos);
-      const Quaternion targetRot = rb->pendingRotation.value_or(rot);
-      rb->pendingPosition.reset();
-      rb->pendingRotation.reset();
-      btTransform target = MakeTransform(targetPos, targetRot);
-      target.setOrigin(target * com);
-      r.setWorldTransform(target);
-      if (rb->IsKinematic()) {
-        rec->kinematicMove = true;  // Bullet derives the velocity from the previous pose
-      } else {
-        r.setInterpolationWorldTransform(target);
-        r.activate(true);
-      }
-    } else if (rec->kinematicMove) {
-      // A move already placed by an earlier query sync: leave it for the step.
-    } else if (!rec->hasWritten || !Exact(pos, rec->writtenPosition) || !Exact(rot, rec->writtenRotation)) {
-      btTransform target = MakeTransform(pos, rot);
-      target.setOrigin(target * com);
-      r.setWorldTransform(target);
-      r.setInterpolationWorldTransform(target);
-      r.activate(true);
-      rec->hasWritten = true;
-      rec->writtenPosition = pos;
-      rec->writtenRotation = rot;
-    }
-    if (!rb->IsKinematic()) r.setDamping(BulletDamping(rb->Drag(), dt), BulletDamping(rb->AngularDrag(), dt));
-    rec->preStepVelocity = r.getLinearVelocity();
-  }
-  for (auto& [c, rec] : s.colliders) {
-    if (!rec->inWorld) continue;
-    const Transform& t = c->GetTransform();
-    if (rec->info.layer != c->GetGameObject().Layer()) {
-      rec->info.layer = c->GetGameObject().Layer();
-      s.world.removeRigidBody(rec->object.get());
-      AddToWorld(s, rec->object.get(), rec->lastTrigger, !rec->owner);
-    }
-    const Vector3 pos = t.Position();
-    const Quaternion rot = t.Rotation();
-    if (Exact(pos, rec->lastPosition) && Exact(rot, rec->lastRotation)) continue;
-    if (!Exact(t.LossyScale(), rec->lastScale)) {
-      rec->dirty = true;
-      s.dirtyColliders.insert(rec.get());
-      s.structureDirty = true;
-      continue;
-    }
-    rec->lastPosition = pos;
-    rec->lastRotation = rot;
-    btTransform pose = MakeTransform(pos, rot);
-    pose.setOrigin(pose * rec->shape->offset);
-    rec->object->setWorldTransform(pose);
-    s.world.updateSingleAabb(rec->object.get());
-  }
-  // A scale change found above rebuilds its shape before the step.
-  SyncStructure(s);
-}
-
-namespace {
-
-/// Writes the simulated poses back to the Transforms.
-void PullTransforms(PhysicsWorldState& s) {
-  for (auto& [rb, rec] : s.bodies) {
-    if (!rec->inWorld) continue;
-    const btRigidBody& r = *rec->rigid;
-    if (rb->IsKinematic() && !rec->kinematicMove) continue;
-    if (!rb->IsKinematic() && !r.isActive()) continue;
-    const btTransform& pose = r.getWorldTransform();
-    const Quaternion rot = FromBt(pose.getRotation());
-    const Vector3 pos = FromBt(pose.getOrigin()) - rot * rec->comLocal;
-    Transform& t = rb->GetTransform();
-    t.SetPositionAndRotation(pos, rot);
-    rec->kinematicMove = false;
-    // Kept as the Transform reports them, so rounding through a parent is not taken for a move.
-    rec->writtenPosition = t.Position();
-    rec->writtenRotation = t.Rotation();
-    rec->hasWritten = true;
-  }
-}
-
-}  // namespace
-
 void PhysicsWorld::SyncTransforms() {
-  SyncStructure(*state);
+  PhysicsWorldAccess::SyncStructure(*state);
   PhysicsWorldAccess::PushTransforms(*state, Time::FixedDeltaTime(), false);
 }
 
@@ -890,7 +562,7 @@ struct JointBreak {
 void PhysicsWorld::OnFixedStep(float fixedDeltaTime) {
   auto& s = *state;
   if (fixedDeltaTime <= 0.0f) return;
-  SyncStructure(s);
+  PhysicsWorldAccess::SyncStructure(s);
   PhysicsWorldAccess::PushTransforms(s, fixedDeltaTime, true);
   for (auto& [j, rec] : s.joints)
     if (rec->feedback) *rec->feedback = btJointFeedback();
@@ -936,7 +608,7 @@ void PhysicsWorld::OnFixedStep(float fixedDeltaTime) {
     b.joint->broken = true;
   }
 
-  PullTransforms(s);
+  PhysicsWorldAccess::PullTransforms(s);
 
   std::unordered_map<uint64_t, PairContact> now;
   CollectContacts(s, now);

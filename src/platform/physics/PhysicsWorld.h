@@ -96,6 +96,8 @@ class PhysicsWorld final : public SceneSystem {
   void Register(Rigidbody& body);
   void Unregister(Rigidbody& body);
   void BodyChanged(Rigidbody& body);
+  /// The body asked for a MovePosition or MoveRotation.
+  void MoveRequested(Rigidbody& body);
   /// Every registered collider on `top`'s object and below it is resolved again at the next sync.
   void MarkCollidersBelow(const Transform& top);
   void Register(ConfigurableJoint& joint);

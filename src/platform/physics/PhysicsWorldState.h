@@ -2,16 +2,19 @@
 // Engine-internal: what a PhysicsWorld holds besides its public settings.
 
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/Transform.h"
 #include "platform/physics/BulletAccess.h"
 #include "platform/physics/Collision.h"
 
 namespace sv {
 
 class LayerCollisionMatrix;
+struct PhysicsWorldState;
 
 /// Decides which broadphase pairs reach the narrow phase: the layer matrix, triggers only against
 /// bodies, and nothing between two static or kinematic objects.
@@ -29,6 +32,20 @@ struct PairContact {
   bool trigger = false;
 };
 
+/// A transform the world follows: the body on it and the colliders whose own objects (static or
+/// trigger) sit on it. It listens to the transform, so a move or a layer change queues it for the next
+/// sync and a sync looks at what moved rather than at everything.
+struct TransformSlot final : TransformListener {
+  PhysicsWorldState* state = nullptr;
+  Transform* transform = nullptr;
+  BodyRecord* body = nullptr;
+  std::vector<ColliderRecord*> colliders;
+  bool queued = false;
+  bool released = false;  // emptied while queued: dropped at the next sync
+
+  void TransformChanged() override;
+  void LayerChanged() override { TransformChanged(); }
+};
 /// Bullet's pools start at 4096 contact manifolds and algorithms, 3.6 MB before anything touches;
 /// a few hundred cover a vehicle, its trailer and the traffic round it, and beyond them Bullet
 /// allocates as it goes.
@@ -53,6 +70,17 @@ struct PhysicsWorldState {
   std::unordered_map<ConfigurableJoint*, std::unique_ptr<JointRecord>> joints;
   // A set: a map switched off while the next one waits to join leaves in constant time per collider.
   std::unordered_set<ColliderRecord*> dirtyColliders;
+  /// Bodies whose compound, mass or filter is to be rebuilt (each once, BodyRecord::queued).
+  std::vector<BodyRecord*> dirtyBodies;
+  /// Bodies in the Bullet world, in no particular order (BodyRecord::worldIndex).
+  std::vector<BodyRecord*> bodiesInWorld;
+  /// Bodies with a MovePosition or MoveRotation for the next step.
+  std::vector<BodyRecord*> pendingMoves;
+  std::unordered_map<Transform*, std::unique_ptr<TransformSlot>> slots;
+  /// Slots whose transform changed since the last sync.
+  std::vector<TransformSlot*> movedSlots;
+  /// Slots emptied while still queued, freed at the next sync.
+  std::vector<std::unique_ptr<TransformSlot>> releasedSlots;
   bool structureDirty = false;
   bool refilterAll = false;
 

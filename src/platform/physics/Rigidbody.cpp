@@ -207,8 +207,15 @@ void Rigidbody::AddExplosionForce(float force, Vector3 position, float radius, f
   AddForce(dir * (force * scale), mode);
 }
 
-void Rigidbody::MovePosition(Vector3 position) { pendingPosition = position; }
-void Rigidbody::MoveRotation(Quaternion rotation) { pendingRotation = rotation.Normalized(); }
+void Rigidbody::MovePosition(Vector3 position) {
+  pendingPosition = position;
+  if (world) world->MoveRequested(*this);
+}
+
+void Rigidbody::MoveRotation(Quaternion rotation) {
+  pendingRotation = rotation.Normalized();
+  if (world) world->MoveRequested(*this);
+}
 
 bool Rigidbody::IsSleeping() const {
   btRigidBody* r = GetBulletBody(const_cast<Rigidbody&>(*this));

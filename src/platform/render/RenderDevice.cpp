@@ -26,6 +26,7 @@ struct RenderDevice::Impl {
   int height = 1;
   bool fullscreen = false;
   bool vsync = true;
+  bool vsyncActive = false;
   bool closeRequested = false;
   bool focused = true;
   bool warnedHeadlessWindowCall = false;
@@ -152,8 +153,9 @@ struct RenderDevice::Impl {
   }
 
   void ApplyVsync() {
-    if (sdlContext && !headless && SDL_GL_SetSwapInterval(vsync ? 1 : 0) != 0 && vsync)
-      Log::Warning("render: vsync is not available");
+    const bool refused = sdlContext && !headless && SDL_GL_SetSwapInterval(vsync ? 1 : 0) != 0;
+    if (refused && vsync) Log::Warning("render: vsync is not available");
+    vsyncActive = vsync && sdlContext && !headless && !refused;
   }
 
   void RefreshSize() {
@@ -262,6 +264,7 @@ void RenderDevice::SetVsync(bool value) {
 }
 
 bool RenderDevice::IsVsync() const { return impl->vsync; }
+bool RenderDevice::IsVsyncActive() const { return impl->vsyncActive; }
 
 void RenderDevice::SetHeadlessSize(int width, int height) {
   if (!impl->headless) return;

@@ -47,6 +47,9 @@ class RenderDevice {
   void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
   void SetVsync(bool value);
   bool IsVsync() const;
+  /// Vsync asked for and granted: the display paces the frames. False headless, or when the driver
+  /// refused it (the loop then has to pace itself).
+  bool IsVsyncActive() const;
   /// Headless only: resizes the frame (sizes below 1 are raised to 1).
   void SetHeadlessSize(int width, int height);
 

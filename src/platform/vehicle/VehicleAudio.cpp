@@ -21,6 +21,10 @@ VehicleAudio::VehicleAudio() {
     s->SetSpatial(true);
     s->SetDistanceRange(3.0f, 200.0f);
   }
+  impact.SetSpatial(true);
+  impact.SetDistanceRange(3.0f, 200.0f);
+  // A door's thud taken well down in pitch reads as a body hitting something hard.
+  impact.SetPitch(0.55f);
 }
 
 VehicleAudio::~VehicleAudio() = default;
@@ -67,7 +71,7 @@ void VehicleAudio::EnsureClips() {
 }
 
 void VehicleAudio::OnDisable() {
-  for (AudioSource* s : {&engine, &wind, &tyre, &drag}) s->Stop();
+  for (AudioSource* s : {&engine, &wind, &tyre, &drag, &impact}) s->Stop();
   for (bool& p : pausedByMute) p = false;
 }
 
@@ -78,7 +82,18 @@ void VehicleAudio::NoteScrape(const Collision& collision) {
   scrapeSpeed = std::max(scrapeSpeed, sliding.Magnitude());
 }
 
-void VehicleAudio::OnCollisionEnter(const Collision& collision) { NoteScrape(collision); }
+void VehicleAudio::OnCollisionEnter(const Collision& collision) {
+  NoteScrape(collision);
+  if (collision.contacts.empty() || muted) return;
+  const float into = Vector3::Dot(collision.relativeVelocity, collision.contacts[0].normal);
+  if (into < settings.ImpactMinSpeed) return;
+  if (!impact.Clip()) impact.SetClip(SoundSynth::Make("CloseDoor"));
+  const float span = std::max(settings.ImpactFullSpeed - settings.ImpactMinSpeed, 0.01f);
+  impact.SetPosition(GetTransform().Position());
+  impact.SetVolume(0.35f + 0.65f * std::clamp((into - settings.ImpactMinSpeed) / span, 0.0f, 1.0f));
+  impact.Play();
+  ++impactsSounded;
+}
 void VehicleAudio::OnCollisionStay(const Collision& collision) { NoteScrape(collision); }
 
 void VehicleAudio::Hold(AudioSource& source, float pitch, float volume) {

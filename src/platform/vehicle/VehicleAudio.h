@@ -28,6 +28,8 @@ struct VehicleAudioSettings {
   float TyreMaxVolume = 0.8f;      ///< 0..1, at a full skid.
   float DragMaxVolume = 0.7f;      ///< 0..1, the body scraping along something at DragFullSpeed.
   float DragFullSpeed = 10.0f;     ///< m/s of sliding contact.
+  float ImpactMinSpeed = 2.0f;     ///< m/s into a surface from which a knock sounds.
+  float ImpactFullSpeed = 12.0f;   ///< m/s into a surface at which it sounds at full volume.
 };
 
 class VehicleAudio final : public Behaviour {
@@ -51,6 +53,10 @@ class VehicleAudio final : public Behaviour {
   AudioSource& WindSource() { return wind; }
   AudioSource& TyreSource() { return tyre; }
   AudioSource& DragSource() { return drag; }
+  /// The thud of a crash: played once per hard knock, as loud as the knock.
+  AudioSource& ImpactSource() { return impact; }
+  /// Knocks sounded since the vehicle woke.
+  int ImpactsSounded() const { return impactsSounded; }
 
   /// The siren sources (each may be null): scene components, usually on children of the vehicle.
   void SetSirenSources(AudioSourceComponent* stingerSource, AudioSourceComponent* wailSource,
@@ -77,6 +83,8 @@ class VehicleAudio final : public Behaviour {
   VehicleAudioSettings settings;
   Ref<VehicleController> controller;
   AudioSource engine, wind, tyre, drag;
+  AudioSource impact;
+  int impactsSounded = 0;
   Ref<AudioSourceComponent> sirens[3];
   bool pausedByMute[3] = {false, false, false};
   bool muted = false;

@@ -61,6 +61,7 @@ VehicleSettings Sanitised(VehicleSettings s, const std::string& name) {
   const VehicleSettings d;
   fix(s.Mass, 1.0f, d.Mass, "mass");
   fix(s.MaxDriveForce, 0.0f, d.MaxDriveForce, "drive force");
+  fix(s.MaxDrivePower, 0.0f, d.MaxDrivePower, "drive power");
   fix(s.ForwardSpeedLimit, 0.0f, d.ForwardSpeedLimit, "forward speed limit");
   fix(s.ReverseSpeedLimit, 0.0f, d.ReverseSpeedLimit, "reverse speed limit");
   fix(s.BrakeForce, 0.0f, d.BrakeForce, "brake force");
@@ -274,11 +275,18 @@ void VehicleController::ApplyInputs(float dt) {
 
   // Drive force fades out over the last SpeedLimitFade m/s below the limit in either direction.
   const float fade = std::max(settings.SpeedLimitFade, 0.01f);
+  // The engine's power caps the force once under way; a lowered drive force (a torn trailer) lowers
+  // the power with it.
+  float available = maxDriveForce;
+  if (settings.MaxDrivePower > 0.0f) {
+    const float power = settings.MaxDrivePower * maxDriveForce / std::max(settings.MaxDriveForce, 1e-3f);
+    available = std::min(available, power / std::max(speed, 1.0f));
+  }
   float drive = 0.0f;
   if (throttle > 0.0f)
-    drive = throttle * maxDriveForce * std::clamp((forwardSpeedLimit - v) / fade, 0.0f, 1.0f);
+    drive = throttle * available * std::clamp((forwardSpeedLimit - v) / fade, 0.0f, 1.0f);
   else if (throttle < 0.0f)
-    drive = throttle * maxDriveForce * std::clamp((settings.ReverseSpeedLimit + v) / fade, 0.0f, 1.0f);
+    drive = throttle * available * std::clamp((settings.ReverseSpeedLimit + v) / fade, 0.0f, 1.0f);
 
   int driven = 0, braked = 0, handbraked = 0;
   for (const WheelSettings& w : settings.Wheels) {

@@ -27,8 +27,12 @@ struct WheelSettings {
 };
 
 struct VehicleSettings {
-  float Mass = 2500.0f;             ///< Kilograms, written to the Rigidbody when the settings are applied.
-  float MaxDriveForce = 12000.0f;   ///< Newtons at the road at full throttle, shared by the driven wheels.
+  float Mass = 2500.0f;            ///< Kilograms, written to the Rigidbody when the settings are applied.
+  float MaxDriveForce = 12000.0f;  ///< Newtons at the road at full throttle, shared by the driven wheels.
+  /// Watts at the road at full throttle: above MaxDrivePower / MaxDriveForce m/s the drive force falls
+  /// as the speed rises, as an engine's does, so a heavy vehicle pulls away and then gathers speed
+  /// slowly. 0: no such limit (the full force up to the speed limit).
+  float MaxDrivePower = 0.0f;
   float ForwardSpeedLimit = 30.0f;  ///< m/s; no drive force at or above it, and a gentle brake beyond.
   float ReverseSpeedLimit = 8.0f;   ///< m/s (a positive number) when driving backwards.
   /// m/s below a limit over which the drive force fades out, so the limit is met without a jolt.

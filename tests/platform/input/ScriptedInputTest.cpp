@@ -24,9 +24,17 @@ TEST(InputScripted, KeyEdgesLastExactlyOneFrame) {
       {[](ScriptedInput& in) { in.PressKey(KeyCode::W); }, true, false, false},  // already held: no new edge
       {[](ScriptedInput& in) { in.ReleaseKey(KeyCode::W); }, false, false, true},
       {nothing, false, false, false},
-      {[](ScriptedInput& in) { in.TapKey(KeyCode::W); }, false, true, true},
+      {[](ScriptedInput& in) { in.TapKey(KeyCode::W); }, true, true, false},  // a tap is held for a frame
+      {nothing, false, false, true},
       {nothing, false, false, false},
       {[](ScriptedInput& in) { in.ReleaseKey(KeyCode::W); }, false, false, false},
+      {[](ScriptedInput& in) { in.PressKey(KeyCode::W); }, true, true, false},
+      {[](ScriptedInput& in) {  // let go and pressed again within a frame: up, then down again
+         in.ReleaseKey(KeyCode::W);
+         in.PressKey(KeyCode::W);
+       },
+       false, false, true},
+      {nothing, true, true, false},
   };
   ScriptedInput input;
   int index = 0;
@@ -57,6 +65,22 @@ TEST(InputScripted, ChangesWaitForTheNextFrame) {
   EXPECT_TRUE(input.GetButtonDown("a"));
   ASSERT_EQ(input.TouchCount(), 1);
   EXPECT_EQ(input.Touches()[0].Phase, TouchPhase::Began);
+}
+
+TEST(InputScripted, ButtonAndTouchTapsLastAFrameEach) {
+  ScriptedInput input;
+  input.TapButton(PadButton::B);
+  input.Tap(3, {40.0f, 50.0f});
+  input.BeginFrame(kFrame);
+  EXPECT_TRUE(input.GetButton("b"));
+  EXPECT_TRUE(input.GetButtonDown("b"));
+  ASSERT_EQ(input.TouchCount(), 1);
+  EXPECT_EQ(input.Touches()[0].Phase, TouchPhase::Began);
+  input.BeginFrame(kFrame);
+  EXPECT_FALSE(input.GetButton("b"));
+  EXPECT_TRUE(input.GetButtonUp("b"));
+  ASSERT_EQ(input.TouchCount(), 1);
+  EXPECT_EQ(input.Touches()[0].Phase, TouchPhase::Ended);
 }
 
 TEST(InputScripted, PadButtonsByMappingName) {

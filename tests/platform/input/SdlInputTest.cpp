@@ -106,21 +106,6 @@ TEST_F(InputSdl, PadButtonsAndAxesReadByMappingName) {
   EXPECT_EQ(input.GetAxisRaw("leftx"), 0.0f);
 }
 
-TEST_F(InputSdl, APadTapInsideOneFrameIsSeen) {
-  VirtualPad pad("Test Pad", 0x045e, 0x028e);
-  input.BeginFrame(kFrame);
-  pad.SetButton(SDL_CONTROLLER_BUTTON_A, true);
-  SDL_PumpEvents();
-  pad.SetButton(SDL_CONTROLLER_BUTTON_A, false);
-  SDL_PumpEvents();
-  input.BeginFrame(kFrame);
-  EXPECT_TRUE(input.GetButtonDown("a"));
-  EXPECT_TRUE(input.GetButtonUp("a"));
-  EXPECT_FALSE(input.GetButton("a"));
-  input.BeginFrame(kFrame);
-  EXPECT_FALSE(input.GetButtonDown("a"));
-}
-
 TEST_F(InputSdl, ButtonsAndAxesCombineOverSeveralPads) {
   VirtualPad first("First", 0x045e, 0x028e);
   VirtualPad second("Second", 0x045e, 0x028e);

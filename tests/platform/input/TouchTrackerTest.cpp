@@ -98,16 +98,68 @@ TEST(InputTouchTracker, MissedLiftsAndStrayReportsAreHandled) {
 
   tracker.Down({1, 1}, {0, 0});
   tracker.BeginFrame();
-  tracker.Down({1, 1}, {9, 9});  // the lift never arrived: the old touch ends, a new one begins
-  ASSERT_EQ(tracker.Touches().size(), 2u);
+  tracker.Down({1, 1}, {9, 9});  // the lift never arrived: the old touch ends, the new one begins after it
+  ASSERT_EQ(tracker.Touches().size(), 1u);
   EXPECT_EQ(tracker.Touches()[0].Phase, TouchPhase::Ended);
-  EXPECT_EQ(tracker.Touches()[1].Phase, TouchPhase::Began);
-  EXPECT_EQ(tracker.Touches()[1].FingerId, 1);
+  tracker.BeginFrame();
+  ASSERT_EQ(tracker.Touches().size(), 1u);
+  EXPECT_EQ(tracker.Touches()[0].Phase, TouchPhase::Began);
+  EXPECT_EQ(tracker.Touches()[0].FingerId, 0);
+  EXPECT_EQ(tracker.Touches()[0].Position.x, 9.0f);
 
   tracker.UpAll();
   tracker.BeginFrame();
   ASSERT_EQ(tracker.Touches().size(), 1u);
   EXPECT_EQ(tracker.Touches()[0].Phase, TouchPhase::Ended);
+  tracker.BeginFrame();
+  EXPECT_TRUE(tracker.Touches().empty());
+}
+
+TEST(InputTouchTracker, ASourcePressedAgainWaitsForItsLastTouchToLeave) {
+  TouchTracker tracker;
+  const Source mouse{9, 0}, finger{1, 1};
+  tracker.Down(mouse, {1, 1});
+  tracker.Up(mouse, {1, 1});
+  tracker.Down(mouse, {2, 2});
+  tracker.Move(mouse, {3, 3});
+  tracker.Move(mouse, {4, 4});
+  tracker.Down(finger, {7, 7});  // another source is not held back
+  ASSERT_EQ(tracker.Touches().size(), 2u);
+  EXPECT_EQ(tracker.Touches()[0].Phase, TouchPhase::Began);
+  EXPECT_EQ(tracker.Touches()[1].FingerId, 1);
+  tracker.BeginFrame();
+  EXPECT_EQ(tracker.Touches()[0].Phase, TouchPhase::Ended);
+  tracker.BeginFrame();
+  ASSERT_EQ(tracker.Touches().size(), 2u);
+  EXPECT_EQ(tracker.Touches()[1].FingerId, 0);
+  EXPECT_EQ(tracker.Touches()[1].Phase, TouchPhase::Began);
+  EXPECT_EQ(tracker.Touches()[1].Position.x, 4.0f);  // the waiting moves merged
+  EXPECT_TRUE(tracker.IsDown(mouse));
+}
+
+TEST(InputTouchTracker, AFloodOfTapsFromOneSourceIsCappedAndEndsLifted) {
+  TouchTracker tracker;
+  const Source mouse{9, 0};
+  for (int i = 0; i < 40; ++i) {
+    tracker.Down(mouse, {1, 1});
+    tracker.Up(mouse, {1, 1});
+  }
+  int began = 0;
+  for (int frame = 0; frame < 40; ++frame) {
+    ASSERT_LE(tracker.Touches().size(), 1u);
+    if (!tracker.Touches().empty() && tracker.Touches()[0].Phase == TouchPhase::Began) ++began;
+    tracker.BeginFrame();
+  }
+  EXPECT_EQ(began, 1 + TouchTracker::kMaxWaitingTaps);
+  EXPECT_TRUE(tracker.Touches().empty());
+  EXPECT_FALSE(tracker.IsDown(mouse));
+
+  // Focus lost with a press waiting: nothing comes back later.
+  tracker.Down(mouse, {1, 1});
+  tracker.Up(mouse, {1, 1});
+  tracker.Down(mouse, {2, 2});
+  tracker.UpAll();
+  tracker.BeginFrame();
   tracker.BeginFrame();
   EXPECT_TRUE(tracker.Touches().empty());
 }

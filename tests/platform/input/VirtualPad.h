@@ -16,6 +16,7 @@ class VirtualPad {
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;
     desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.nhats = 1;  // a known model's mapping from SDL's database may put the d-pad there
     desc.vendor_id = vendor;
     desc.product_id = product;
     desc.name = name;
@@ -32,16 +33,29 @@ class VirtualPad {
   void SetButton(SDL_GameControllerButton button, bool down) {
     SDL_JoystickSetVirtualButton(joystick, button, down ? 1 : 0);
   }
-  void SetAxis(SDL_GameControllerAxis axis, Sint16 value) { SDL_JoystickSetVirtualAxis(joystick, axis, value); }
+  void SetAxis(SDL_GameControllerAxis axis, Sint16 value) {
+    SDL_JoystickSetVirtualAxis(joystick, axis, value);
+  }
+  /// Raw inputs by the joystick's own numbers, for a pad whose mapping is not the virtual layout.
+  void SetRawButton(int button, bool down) { SDL_JoystickSetVirtualButton(joystick, button, down ? 1 : 0); }
+  void SetRawAxis(int axis, Sint16 value) { SDL_JoystickSetVirtualAxis(joystick, axis, value); }
+  void SetRawHat(int hat, Uint8 value) { SDL_JoystickSetVirtualHat(joystick, hat, value); }
+  /// The pad's place in SDL's device list now; −1 once detached.
+  int DeviceIndex() const {
+    if (!joystick) return -1;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+      if (SDL_JoystickGetDeviceInstanceID(i) == id) return i;
+    }
+    return -1;
+  }
 
   void Detach() {
+    const int index = DeviceIndex();
     if (!joystick) return;
-    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
     SDL_JoystickClose(joystick);
     joystick = nullptr;
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
-    }
+    if (index >= 0) SDL_JoystickDetachVirtual(index);
   }
 
  private:
