@@ -29,6 +29,7 @@
 #include "screens/ScreenManager.h"
 #include "vehicles/VehicleManager.h"
 #include "world/WorldBuilder.h"
+#include "EmptyStreets.h"
 
 namespace sv {
 namespace {
@@ -147,6 +148,7 @@ TEST_F(GameScreenshot, DrivingOverTheEdgeOfTheWrappingMapShowsNoJump) {
   const std::optional<GameWorld> world = EnterCity(scene, 0);
   ASSERT_TRUE(world.has_value());
   ASSERT_TRUE(ScreenManager::Instance->IsIngame());
+  test::EmptyStreets(scene);  // a walker crossing ahead would end the drive short of the edge
   VehicleData& vehicle = world->Vehicles->GetActiveVehicle();
   // On Marsh Road short of the east edge (x = 2248), heading east at town speed.
   vehicle.Container->GetTransform().SetPosition({2212.0f, 0.8f, -2.0f});

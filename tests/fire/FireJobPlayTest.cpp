@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "EmptyStreets.h"
 #include "FireGameFixture.h"
 #include "RoadRoute.h"
 #include "fire/FireMissionTexts.h"
@@ -104,6 +105,7 @@ class FireJobPlayTest : public FireGameFixture {
 
 TEST_F(FireJobPlayTest, AWholeFireJobFromTheCallToTheCountsAfterARestart) {
   EnterInFireEngine();
+  EmptyStreets(*scene);
   ASSERT_GE(FramesUntil([&] { return fire().IsMissionPrompted; }, 700), 0);
   // The calls that come are declined until one is a short drive ahead, without turning round.
   const RoadGraph& roads = MapAtlas::For(*scene).Map(0)->Roads;

@@ -44,7 +44,7 @@
 #include "screens/ScreenManager.h"
 #include "vehicles/VehicleManager.h"
 #include "world/WorldBuilder.h"
-#include "traffic/TrafficLaneManagerRuntime.h"
+#include "EmptyStreets.h"
 
 namespace sv::test {
 
@@ -110,10 +110,7 @@ class PlayedGame : public ::testing::Test {
     auto built = BuildGame(scene, DefaultContentDirectory(), GameServices{&mixer, &synth});
     EXPECT_TRUE(built.has_value());
     if (built) world = *built;
-    // This driver neither waits for walkers nor steers round cars, so the streets are its own; the
-    // traffic's tests play jobs among the cars and people.
-    for (TrafficLaneManagerRuntime* traffic : scene.FindObjectsOfType<TrafficLaneManagerRuntime>())
-      traffic->GetGameObject().SetActive(false);
+    EmptyStreets(scene);
   }
   ~PlayedGame() override { Input::SetCurrent(nullptr); }
 
