@@ -86,7 +86,12 @@ class PadTreatment : public PlayedGame, public ::testing::WithParamInterface<Pad
     Frames(1);
   }
   std::string PanelHint() const {
-    return gm().Hands.ToolsPanel->GetTransform().Find("PadHint")->GetGameObject().GetComponent<UILabel>()->Text();
+    return gm()
+        .Hands.ToolsPanel->GetTransform()
+        .Find("PadHint")
+        ->GetGameObject()
+        .GetComponent<UILabel>()
+        ->Text();
   }
 };
 
@@ -110,7 +115,8 @@ TEST_P(PadTreatment, APadAloneTakesTheToolTreatsThePatientAndTakesTheStretcher) 
   ASSERT_FALSE(gm().IsInVehicleMode());
   InjuredNPC* patient = Patient().Human.Get();
   ASSERT_NE(patient, nullptr);
-  ASSERT_TRUE(WalkWithTheSticks(patient->GetTransform().Position(), [&] { return Step<HealPerson>() != nullptr; }));
+  ASSERT_TRUE(
+      WalkWithTheSticks(patient->GetTransform().Position(), [&] { return Step<HealPerson>() != nullptr; }));
 
   TapPad(PadButton::LeftStick);
   ASSERT_TRUE(PanelOpen());
