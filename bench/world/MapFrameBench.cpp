@@ -22,6 +22,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/Log.h"
+#include "platform/core/Memory.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputPollSystem.h"
@@ -70,6 +71,7 @@ struct Game {
   bool built = false;
 
   explicit Game(const fs::path& content, bool draw = true) {
+    Memory::HandBackLargeBlocks();  // as the game's main does
     Log::SetStderrEnabled(false);
     Input::SetCurrent(&input);
     RenderDevice::Settings settings;

@@ -11,6 +11,7 @@
 #include "app/QuitSignals.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/SoundSynth.h"
+#include "platform/core/Memory.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/prefs/PrefsStore.h"
@@ -29,6 +30,7 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  sv::Memory::HandBackLargeBlocks();
   std::setlocale(LC_TIME, "");  // the in-game clock reads in the player's own format
   sv::AppOptions options;
   if (auto exitCode = sv::ParseAppOptions(argc, argv, options)) return *exitCode;

@@ -70,12 +70,21 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int
 }
 
 std::shared_ptr<AudioClip> AudioClip::CreatePending(std::string name, int channels, int sampleRate,
-                                                    std::function<std::vector<std::int16_t>()> samples) {
+                                                    std::function<std::vector<std::int16_t>()> samples,
+                                                    std::function<std::vector<std::int16_t>()> remake) {
   if (!ValidShape(name, channels, sampleRate, 0) || !samples) return nullptr;
   std::shared_ptr<AudioClip> clip(
       new AudioClip(std::move(name), channels, sampleRate, SampleFormat::Int16, 0));
   clip->pendingSamples = std::move(samples);
+  clip->remake = std::move(remake);
   return clip;
+}
+
+std::vector<std::int16_t> AudioClip::IntSamples() const {
+  if (!released) return intData;
+  std::vector<std::int16_t> again = remake();
+  again.resize(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
+  return again;
 }
 
 void AudioClip::TakePendingSamples() const {
@@ -98,8 +107,9 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int
 std::vector<float> AudioClip::GetData() const {
   Resolve();
   if (format == SampleFormat::Float32) return floatData;
-  std::vector<float> out(intData.size());
-  std::transform(intData.begin(), intData.end(), out.begin(),
+  const std::vector<std::int16_t> ints = IntSamples();
+  std::vector<float> out(ints.size());
+  std::transform(ints.begin(), ints.end(), out.begin(),
                  [](std::int16_t s) { return static_cast<float>(s) / 32768.0f; });
   return out;
 }
@@ -107,12 +117,13 @@ std::vector<float> AudioClip::GetData() const {
 std::vector<float> AudioClip::GetChannel(int channel) const {
   Resolve();
   const int c = std::clamp(channel, 0, channels - 1);
+  const std::vector<std::int16_t> ints = format == SampleFormat::Int16 ? IntSamples() : std::vector<std::int16_t>{};
   std::vector<float> out(static_cast<std::size_t>(frames));
   for (int i = 0; i < frames; ++i) {
     const std::size_t at =
         static_cast<std::size_t>(i) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c);
     out[static_cast<std::size_t>(i)] =
-        format == SampleFormat::Float32 ? floatData[at] : static_cast<float>(intData[at]) / 32768.0f;
+        format == SampleFormat::Float32 ? floatData[at] : static_cast<float>(ints[at]) / 32768.0f;
   }
   return out;
 }
@@ -130,8 +141,11 @@ unsigned int BufferOf(const AudioClip& clip) {
   if (CheckError("alGenBuffers")) return 0;
   const bool stereo = clip.channels == 2;
   if (clip.format == AudioClip::SampleFormat::Int16) {
-    alBufferData(buffer, stereo ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, clip.intData.data(),
-                 static_cast<ALsizei>(clip.intData.size() * sizeof(std::int16_t)), clip.sampleRate);
+    // A clip that let go of its samples for an earlier device makes them again for this one.
+    const std::vector<std::int16_t> remade = clip.released ? clip.IntSamples() : std::vector<std::int16_t>{};
+    const std::vector<std::int16_t>& ints = clip.released ? remade : clip.intData;
+    alBufferData(buffer, stereo ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, ints.data(),
+                 static_cast<ALsizei>(ints.size() * sizeof(std::int16_t)), clip.sampleRate);
   } else if (alIsExtensionPresent("AL_EXT_FLOAT32")) {
     alBufferData(buffer, stereo ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32, clip.floatData.data(),
                  static_cast<ALsizei>(clip.floatData.size() * sizeof(float)), clip.sampleRate);
@@ -149,6 +163,11 @@ unsigned int BufferOf(const AudioClip& clip) {
     return 0;
   }
   clip.buffer = buffer;
+  // OpenAL keeps a copy of its own: a clip that can make its samples again need not hold them too.
+  if (clip.remake && clip.format == AudioClip::SampleFormat::Int16) {
+    std::vector<std::int16_t>().swap(clip.intData);
+    clip.released = true;
+  }
   return buffer;
 }
 

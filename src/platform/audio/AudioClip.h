@@ -32,8 +32,11 @@ class AudioClip {
   /// A 16-bit clip whose samples `samples` gives when first needed (playing it, its length or its
   /// data), called once on the main thread and free to wait for a worker that makes them. Samples
   /// that do not fit `channels` give an empty clip, with one line, like Create.
+  /// With `remake`, which must give the same samples again, the clip lets go of its samples once
+  /// OpenAL holds its own copy, and reading its data afterwards makes them anew.
   static std::shared_ptr<AudioClip> CreatePending(std::string name, int channels, int sampleRate,
-                                                  std::function<std::vector<std::int16_t>()> samples);
+                                                  std::function<std::vector<std::int16_t>()> samples,
+                                                  std::function<std::vector<std::int16_t>()> remake = {});
 
   ~AudioClip();
   AudioClip(const AudioClip&) = delete;
@@ -55,6 +58,8 @@ class AudioClip {
   std::vector<float> GetData() const;
   /// Channel `channel` (0 or 1) as floats; for a mono clip every channel reads the one channel.
   std::vector<float> GetChannel(int channel) const;
+  /// Bytes of samples the clip holds on the CPU side.
+  std::size_t HeldBytes() const { return intData.size() * sizeof(std::int16_t) + floatData.size() * sizeof(float); }
 
  private:
   AudioClip(std::string name, int channels, int sampleRate, SampleFormat format, int frames);
@@ -63,6 +68,8 @@ class AudioClip {
     if (pendingSamples) TakePendingSamples();
   }
   void TakePendingSamples() const;
+  /// The 16-bit samples, made again if they were let go after the upload.
+  std::vector<std::int16_t> IntSamples() const;
   friend unsigned int audio_internal::BufferOf(const AudioClip& clip);
   friend void audio_internal::ReleaseBuffer(const AudioClip& clip);
 
@@ -74,6 +81,8 @@ class AudioClip {
   std::vector<float> floatData;
   mutable std::vector<std::int16_t> intData;
   mutable std::function<std::vector<std::int16_t>()> pendingSamples;
+  std::function<std::vector<std::int16_t>()> remake;
+  mutable bool released = false;  // samples let go once OpenAL held them
   mutable unsigned int buffer = 0;  // OpenAL buffer name, made on first use by a source
 };
 

@@ -233,7 +233,8 @@ void SoundSynth::MakeAll() {
     if (clips.contains(recipe->name)) continue;
     auto job = std::make_shared<Job>(*recipe);
     clips.emplace(recipe->name,
-                  AudioClip::CreatePending(recipe->name, 1, kSampleRate, [job] { return job->Take(); }));
+                  AudioClip::CreatePending(recipe->name, 1, kSampleRate, [job] { return job->Take(); },
+                                           [recipe] { return Build(*recipe); }));
     workers->Add(std::move(job));
   }
 }

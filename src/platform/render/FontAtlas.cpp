@@ -1,8 +1,11 @@
 #include "platform/render/FontAtlas.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "platform/core/Log.h"
@@ -34,8 +37,48 @@ constexpr Range kRanges[] = {{32, 95},    {160, 96},   {0x2013, 2}, {0x2018, 10}
                              {0x2026, 1}, {0x20AC, 1}, {0x2122, 1}, {0x2190, 4},  {0x2665, 1}};
 }  // namespace
 
+namespace {
+
+/// A font file mapped read-only: kerning reads it for as long as the atlas lives, and mapped, only
+/// the few pages of its tables that are read count as the game's memory, not the whole file.
+class MappedFile {
+ public:
+  MappedFile() = default;
+  ~MappedFile() {
+    if (bytes != nullptr) munmap(const_cast<unsigned char*>(bytes), size);
+  }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  bool Open(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && st.st_size > 0) {
+      void* mapped = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (mapped != MAP_FAILED) {
+        bytes = static_cast<const unsigned char*>(mapped);
+        size = static_cast<size_t>(st.st_size);
+      }
+    }
+    close(fd);
+    return bytes != nullptr;
+  }
+  const unsigned char* data() const { return bytes; }
+  /// Unmaps the pages read so far; later reads bring back only what they touch.
+  void DropReadPages() const {
+    if (bytes != nullptr) madvise(const_cast<unsigned char*>(bytes), size, MADV_DONTNEED);
+  }
+
+ private:
+  const unsigned char* bytes = nullptr;
+  size_t size = 0;
+};
+
+}  // namespace
+
 struct FontAtlas::Face {
-  std::vector<unsigned char> data;
+  MappedFile data;
   stbtt_fontinfo info{};
   // One entry per baked size.
   std::vector<float> scales;
@@ -46,17 +89,6 @@ struct FontAtlas::Face {
 FontAtlas::FontAtlas() = default;
 FontAtlas::~FontAtlas() = default;
 
-namespace {
-
-bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !out.empty();
-}
-
-}  // namespace
-
 std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& regularPath, const std::string& boldPath,
                                            std::vector<float> bakedPixelHeights) {
   std::unique_ptr<FontAtlas> atlas(new FontAtlas());
@@ -66,7 +98,7 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& regularPath, const
   atlas->bakedHeights = bakedPixelHeights;
   auto loadFace = [&](const std::string& path) -> std::unique_ptr<Face> {
     auto face = std::make_unique<Face>();
-    if (!ReadFile(path, face->data)) return nullptr;
+    if (!face->data.Open(path)) return nullptr;
     const int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) return nullptr;
     for (float h : atlas->bakedHeights) face->scales.push_back(stbtt_ScaleForPixelHeight(&face->info, h));
@@ -127,6 +159,10 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& regularPath, const
     }
   }
   stbtt_PackEnd(&pack);
+  // Baking read the outlines of every glyph; kerning, all that reads the file from now on, reads
+  // a few pages of its tables.
+  for (const Face* face : {atlas->regular.get(), atlas->bold.get()})
+    if (face) face->data.DropReadPages();
   // The glyphs fill a quarter of the rows packing may use: the texture keeps only the rows in use
   // (a power of two, for the mipmaps), megabytes less in the software renderer's memory.
   int height = 1;

@@ -7,6 +7,9 @@
 
 #include "AudioTestUtil.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/Log.h"
 
@@ -104,6 +107,35 @@ TEST_F(SoundSynthTest, ClipsHandedOutAtStartUpHoldTheSameSamplesHoweverFarTheWor
       EXPECT_EQ(synth->GetClip("MenuMusic"), handedOut["MenuMusic"]) << "kept once handed out";
     }
   }
+}
+
+// OpenAL copies a clip's samples into its own buffer; a start-up clip then lets go of its copy and still
+// plays, on a device opened later too, and reads back the same samples. A clip that cannot make its
+// samples again keeps them.
+TEST_F(SoundSynthTest, AStartUpClipLetsGoOfItsSamplesOnceOpenALHoldsThemAndStillPlays) {
+  AudioDeviceSettings headless;
+  headless.Headless = true;
+  headless.SampleRate = kRate;
+  SoundSynth synth;
+  synth.MakeAll();
+  const std::shared_ptr<AudioClip> wail = synth.GetClip("SirenWail");
+  const std::shared_ptr<AudioClip> sine = SineClip(440.0, 0.5);
+  ASSERT_NE(wail, nullptr);
+  EXPECT_EQ(wail->HeldBytes(), static_cast<std::size_t>(wail->Samples()) * 2) << "held until played";
+  for (const char* device : {"the first device", "a device opened after it closed"}) {
+    SCOPED_TRACE(device);
+    AudioDevice audio{headless};
+    AudioMixer mixer;
+    AudioSource wailing(wail), tone(sine);
+    wailing.Play();
+    EXPECT_GT(Rms(Render(audio, 0.2).Mid(), 256), 0.01);
+    EXPECT_EQ(wail->HeldBytes(), 0u);
+    tone.Play();
+    Render(audio, 0.05);
+    EXPECT_EQ(sine->HeldBytes(), static_cast<std::size_t>(sine->Samples()) * sizeof(float));
+  }
+  EXPECT_EQ(wail->GetData(), Samples("SirenWail"));
+  EXPECT_EQ(wail->GetChannel(0), Samples("SirenWail"));
 }
 
 TEST_F(SoundSynthTest, EveryRadioClipSoundsDifferent) {

@@ -162,6 +162,19 @@ TEST(FontAtlas, SmallTextReadsFromASmallBakedSize) {
   }
 }
 
+// Kerning reads the font file for as long as the atlas lives, well after loading: "AV" sits tighter
+// than its letters' advances, in both faces, while "HH" keeps them.
+TEST(FontAtlas, KerningReadsTheFontLongAfterLoading) {
+  auto font = FontAtlas::Load();
+  ASSERT_NE(font, nullptr);
+  for (int i = 0; i < 3; ++i) (void)FontAtlas::Load();  // atlases made and gone in between
+  for (bool bold : {false, true}) {
+    SCOPED_TRACE(bold ? "bold" : "regular");
+    EXPECT_LT(font->Kerning('A', 'V', bold), -0.2f);
+    EXPECT_EQ(font->Kerning('H', 'H', bold), 0.0f);
+  }
+}
+
 TEST(FontAtlas, MissingFontIsLoggedAndGivesNothing) {
   LogCapture log;
   EXPECT_EQ(FontAtlas::Load("/nonexistent/font.ttf"), nullptr);
