@@ -84,7 +84,9 @@ void HoseControls::Update() {
   const bool ingame = ScreenManager::Instance && ScreenManager::Instance->IsIngame() && !dialog;
   if (hose && ingame) {
     // In the cab the right button is the siren's.
-    if (bottom || (right && !state.IsInVehicleMode)) ToggleHose();
+    // The open tools panel takes a pad's A to choose a tool.
+    const bool panelTakesA = input->IsPadPlaying() && state.IsToolsPanelOpen();
+    if ((bottom && !panelTakesA) || (right && !state.IsInVehicleMode)) ToggleHose();
     if (state.IsInVehicleMode && hose->IsWaterOn) AimFromCab(*hose, Time::DeltaTime());
   }
   ShowHud(hose, hose && state.IsInVehicleMode && hose->IsWaterOn);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "input/ControlPrompts.h"
 #include "input/InputManager.h"
 
 namespace sv {
@@ -10,17 +11,13 @@ namespace sv {
 namespace {
 using C = ControlId;
 
-bool PadPlays(const InputManager& input) {
-  return input.IsControllerActive() && input.MainController().Type != ButtonMapType::Keyboard;
-}
-
 // The larger push of two sources, each -1..1.
 float Stronger(float a, float b) { return std::fabs(a) >= std::fabs(b) ? a : b; }
 }  // namespace
 
 QTEInputs MiniGameInput::Read(InputManager& input) {
   QTEInputs out;
-  const bool pad = PadPlays(input);
+  const bool pad = input.IsPadPlaying();
   // A quick tap, down and up between two frames, still counts for one frame.
   out.ConfirmHeld = input.GetKey(KeyCode::Space) || input.GetKeyDown(KeyCode::Space) ||
                     (pad && input.GetControllerInputValue(C::BtnBottom) > 0.0f);
@@ -45,7 +42,7 @@ QTEInputs MiniGameInput::Read(InputManager& input) {
 }
 
 MiniGameInput::PromptKeys MiniGameInput::PromptsFor(const InputManager& input) {
-  if (PadPlays(input)) return {"A", "Stick"};
+  if (input.IsPadPlaying()) return {PadPromptName(PadButton::A, input.MainController().Type), "Stick"};
   return {"Space", "Arrows"};
 }
 

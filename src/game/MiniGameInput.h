@@ -16,7 +16,8 @@ class MiniGameInput {
   /// This frame's controls, with the confirm press and release since the last call. Call once per frame.
   QTEInputs Read(InputManager& input);
 
-  /// The key names the panels show: the pad's when one plays the game, else the keyboard's.
+  /// The key names the panels show: the pad's when one plays the game ("A", "CROSS" on a PlayStation
+  /// pad), else the keyboard's.
   struct PromptKeys {
     std::string Confirm;
     std::string Move;

@@ -80,6 +80,8 @@ class InputManager : public Behaviour {
   bool IsControllerAvailable() const { return isControllerAvailable; }
   bool IsControllerActive() const { return isControllerActive; }
   const ControllerData& MainController() const { return mainController; }
+  /// A game pad plays now (not the keyboard, touch or the mouse).
+  bool IsPadPlaying() const { return isControllerActive && mainController.Type != ButtonMapType::Keyboard; }
   const std::vector<ControllerData>& ConnectedControllers() const { return connectedControllers; }
   bool HasGaveControllerWarning() const { return hasGaveControllerWarning; }
   const std::map<std::string, float, std::less<>>& ControllerInputCache() const {

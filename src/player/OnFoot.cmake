@@ -16,4 +16,4 @@ sv_library(sv_onfoot
     ${CMAKE_CURRENT_LIST_DIR}/PlayerFootsteps.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayerHandler.cpp
   DEPS sv_core sv_math sv_physics sv_anim sv_people sv_render sv_vehicle_platform sv_audio sv_audio_platform
-       sv_medical sv_ui sv_player sv_screens sv_input)
+       sv_medical sv_ui sv_player sv_screens sv_input sv_state)

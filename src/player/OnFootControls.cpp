@@ -7,6 +7,7 @@
 #include "platform/input/KeyCode.h"
 #include "platform/math/Mathf.h"
 #include "player/PlayerHandler.h"
+#include "state/GameState.h"
 
 namespace sv {
 
@@ -16,6 +17,11 @@ void OnFootControls::FixedUpdate() {
   if (!input || !player) return;
   // While a mini-game runs, its handles take the arrows and the stick: the player stands still.
   if (const QTEManager* games = QTEManager::Instance; games && games->ActiveQTE()) {
+    player->SetInput({});
+    return;
+  }
+  // The open tools panel takes a pad's d-pad, stick and A to choose a tool, and they walk too.
+  if (input->IsPadPlaying() && GameState::For(GetScene()).IsToolsPanelOpen()) {
     player->SetInput({});
     return;
   }

@@ -1,6 +1,7 @@
 // Every action of the HUD has a key and a pad button, named on screen in the terms of the device in use,
 // and pressing it does what clicking the button does.
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
 #include "player/CameraManager.h"
+#include "player/PlayerHandler.h"
 #include "vehicles/VehicleHandler.h"
 #include "vehicles/VehicleManager.h"
 
@@ -245,6 +247,7 @@ TEST_P(HudShortcuts, TheHandbrakeKeyHoldsTheHandbrakeAndAToolIsPickedByNumber) {
   Tap(KeyCode::T);
   ASSERT_TRUE(Game().Hands.ToolsPanel->ActiveSelf());
   EXPECT_EQ(Printed(kHud + "ToolsPanel/Defibrillator/Key"), "3");
+  EXPECT_EQ(Printed(kHud + "ToolsPanel/PadHint"), "") << "the keyboard takes a tool by its number";
   Tap(KeyCode::Alpha3);
   EXPECT_EQ(Game().SelectedTool(), FPSToolType::DEFIBRILLATOR);
   EXPECT_FALSE(Game().Hands.ToolsPanel->ActiveSelf());
@@ -257,7 +260,13 @@ TEST_F(HudControls, APadPicksAToolInThePanel) {
   Frames(2);
   TapPad(PadButton::LeftStick);
   ASSERT_TRUE(Game().Hands.ToolsPanel->ActiveSelf());
+  EXPECT_EQ(Printed(kHud + "ToolsPanel/PadHint"), "D-PAD Choose   A Take");
+  Frames(30);  // settled on the ground after getting out
+  const Vector3 standing = Game().Player->GetPosition();
   TapPad(PadButton::DpadLeft);  // from the empty hands back to the oxygen mask
+  Frames(10);
+  const Vector3 moved = Game().Player->GetPosition() - standing;
+  EXPECT_LT(std::hypot(moved.x, moved.z), 0.01f) << "the d-pad walked the player too";
   TapPad(PadButton::A);
   EXPECT_EQ(Game().SelectedTool(), FPSToolType::OXYGEN);
 }
