@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "game/ButtonHandler.h"
+#include "app/RunSession.h"
 #include "game/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -15,47 +15,23 @@
 namespace sv {
 namespace {
 
-// The menu's own start button, pressed the way controller navigation presses it, so --autostart
-// takes exactly the player's path into the city.
-bool PressStartButton(Scene& scene) {
-  for (ButtonHandler* button : scene.FindObjectsOfType<ButtonHandler>()) {
-    if (button->ButtonActionType == ButtonHandler::ButtonType::StartGameMap1) {
-      button->OnControllerSelect();
-      return true;
-    }
-  }
-  return false;
-}
-
-class Autostart {
- public:
-  explicit Autostart(bool wanted) : pending(wanted) {}
-  // The menu comes up on the second frame; press start once it is there.
-  void AfterFrame(Scene& scene, int frame) {
-    if (!pending || frame < 2) return;
-    pending = false;
-    if (!PressStartButton(scene)) Log::Warning("app: --autostart found no start button on the menu");
-  }
-
- private:
-  bool pending;
-};
-
 bool QuitRequested() { return GameManager::Instance && GameManager::Instance->QuitRequested(); }
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 }  // namespace
 
-int RunHeadless(Scene& scene, RenderDevice* device, const AppOptions& options) {
+int RunHeadless(Scene& scene, RenderDevice* device, const AppOptions& options, RunSession& session) {
   const auto start = std::chrono::steady_clock::now();
-  Autostart autostart(options.autostart);
   RunSummary summary;
-  for (int i = 0; i < options.frames && !QuitRequested(); ++i) {
-    scene.Frame(options.frameTime);
+  // A replay runs to its end unless told to stop sooner.
+  const bool toTheEnd = options.frames == 0 && !options.replay.empty();
+  while ((toTheEnd || summary.frames < options.frames) && !QuitRequested() && !session.Finished()) {
+    const float dt = session.BeforeFrame(options.frameTime);
+    scene.Frame(dt);
     ++summary.frames;
-    summary.simulatedSeconds += options.frameTime;
-    autostart.AfterFrame(scene, summary.frames);
+    summary.simulatedSeconds += dt;
+    session.AfterFrame(scene, dt, summary.frames);
   }
   summary.wallSeconds = Seconds(std::chrono::steady_clock::now() - start);
   std::printf("%s\n", FormatSummary(summary).c_str());
@@ -65,11 +41,10 @@ int RunHeadless(Scene& scene, RenderDevice* device, const AppOptions& options) {
       return 1;
     }
   }
-  return 0;
+  return session.Finish();
 }
 
-int RunWindowed(Scene& scene, RenderDevice& device, const AppOptions& options) {
-  Autostart autostart(options.autostart);
+int RunWindowed(Scene& scene, RenderDevice& device, const AppOptions& options, RunSession& session) {
   auto focus = device.OnFocusChanged.Add([&scene](bool hasFocus) { scene.SendApplicationFocus(hasFocus); });
   auto* sdlInput = dynamic_cast<SdlInput*>(&Input::Current());
   auto last = std::chrono::steady_clock::now();
@@ -77,13 +52,14 @@ int RunWindowed(Scene& scene, RenderDevice& device, const AppOptions& options) {
   while (!device.IsCloseRequested() && !QuitRequested()) {
     const auto now = std::chrono::steady_clock::now();
     // A stall (a dragged window, a breakpoint) must not turn into one giant step.
-    const float dt = static_cast<float>(std::clamp(Seconds(now - last), 0.0, 0.1));
+    const float dt = session.BeforeFrame(static_cast<float>(std::clamp(Seconds(now - last), 0.0, 0.1)));
     last = now;
     // Touch and mouse positions are read against the frame the player sees.
     if (sdlInput) sdlInput->SetScreenSize(device.Width(), device.Height());
     scene.Frame(dt);
     ++frames;
-    autostart.AfterFrame(scene, frames);
+    session.AfterFrame(scene, dt, frames);
+    if (session.Finished()) break;
     if (!device.ProcessWindowEvents()) break;
     if (Input::Current().GetKeyDown(KeyCode::F11)) device.ToggleFullscreen();
     if (options.frames > 0 && frames >= options.frames) break;
@@ -93,7 +69,7 @@ int RunWindowed(Scene& scene, RenderDevice& device, const AppOptions& options) {
     std::fprintf(stderr, "sirenvale: could not write the screenshot %s\n", options.screenshot.c_str());
     return 1;
   }
-  return 0;
+  return session.Finish();
 }
 
 std::string FormatSummary(const RunSummary& s) {

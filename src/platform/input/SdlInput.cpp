@@ -225,21 +225,19 @@ void SdlInput::HandleEvents() {
           case SDL_MOUSEBUTTONDOWN:
             // Touches that SDL also turns into mouse clicks arrive as fingers already.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            Tracker().Down(kMouseSource,
-                           impl->FromWindowPixels(e.button.windowID, static_cast<float>(e.button.x),
-                                                  static_cast<float>(e.button.y)));
+            FingerDown(kMouseSource, impl->FromWindowPixels(e.button.windowID, static_cast<float>(e.button.x),
+                                                            static_cast<float>(e.button.y)));
             break;
           case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            Tracker().Up(kMouseSource,
-                         impl->FromWindowPixels(e.button.windowID, static_cast<float>(e.button.x),
-                                                static_cast<float>(e.button.y)));
+            FingerUp(kMouseSource, impl->FromWindowPixels(e.button.windowID, static_cast<float>(e.button.x),
+                                                          static_cast<float>(e.button.y)));
             break;
           case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            Tracker().Move(kMouseSource,
-                           impl->FromWindowPixels(e.motion.windowID, static_cast<float>(e.motion.x),
-                                                  static_cast<float>(e.motion.y)));
+            FingerMoved(kMouseSource,
+                        impl->FromWindowPixels(e.motion.windowID, static_cast<float>(e.motion.x),
+                                               static_cast<float>(e.motion.y)));
             break;
           case SDL_MOUSEWHEEL: {
             if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
@@ -248,16 +246,16 @@ void SdlInput::HandleEvents() {
             break;
           }
           case SDL_FINGERDOWN:
-            Tracker().Down({e.tfinger.touchId, e.tfinger.fingerId},
-                           impl->FromNormalized(e.tfinger.windowID, e.tfinger.x, e.tfinger.y));
+            FingerDown({e.tfinger.touchId, e.tfinger.fingerId},
+                       impl->FromNormalized(e.tfinger.windowID, e.tfinger.x, e.tfinger.y));
             break;
           case SDL_FINGERMOTION:
-            Tracker().Move({e.tfinger.touchId, e.tfinger.fingerId},
-                           impl->FromNormalized(e.tfinger.windowID, e.tfinger.x, e.tfinger.y));
+            FingerMoved({e.tfinger.touchId, e.tfinger.fingerId},
+                        impl->FromNormalized(e.tfinger.windowID, e.tfinger.x, e.tfinger.y));
             break;
           case SDL_FINGERUP:
-            Tracker().Up({e.tfinger.touchId, e.tfinger.fingerId},
-                         impl->FromNormalized(e.tfinger.windowID, e.tfinger.x, e.tfinger.y));
+            FingerUp({e.tfinger.touchId, e.tfinger.fingerId},
+                     impl->FromNormalized(e.tfinger.windowID, e.tfinger.x, e.tfinger.y));
             break;
           case SDL_CONTROLLERBUTTONDOWN:
             // Events catch a press and release that both fall inside one frame; SyncPads sees the rest.

@@ -1,0 +1,96 @@
+#include "app/RunSession.h"
+
+#include <cstdio>
+
+#include "app/EngineServices.h"
+#include "autopilot/Recorder.h"
+#include "autopilot/Replayer.h"
+#include "game/ButtonHandler.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/input/ReplayInput.h"
+
+namespace sv {
+namespace {
+
+// The menu's own start button, pressed the way controller navigation presses it, so --autostart
+// takes exactly the player's path into the city.
+bool PressStartButton(Scene& scene) {
+  for (ButtonHandler* button : scene.FindObjectsOfType<ButtonHandler>()) {
+    if (button->ButtonActionType == ButtonHandler::ButtonType::StartGameMap1) {
+      button->OnControllerSelect();
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<Recording> LoadReplay(AppOptions& options) {
+  if (options.replay.empty()) return std::nullopt;
+  std::optional<Recording> recording = Replayer::Load(options.replay);
+  if (!recording) {
+    options.replay.clear();
+    options.verify = false;
+    return std::nullopt;
+  }
+  const RecordingHeader& h = recording->Header;
+  options.seed = h.Seed;
+  options.frameTime = h.FrameTime;
+  options.width = h.Width;
+  options.height = h.Height;
+  options.autostart = h.Autostart;
+  return recording;
+}
+
+RunSession::RunSession(const AppOptions& options, EngineServices& services, std::optional<Recording> replay)
+    : services(services), autostartPending(options.autostart), verify(options.verify) {
+  if (replay) {
+    auto* device = dynamic_cast<ReplayInput*>(&services.Input());
+    if (device) replayer = std::make_unique<Replayer>(std::move(*replay), *device);
+  }
+  if (!options.record.empty()) {
+    RecordingHeader header;
+    header.Seed = options.seed;
+    header.FrameTime = options.frameTime;
+    header.Width = options.width;
+    header.Height = options.height;
+    header.Autostart = options.autostart;
+    recorder = Recorder::Create(options.record, header);
+    if (recorder) services.Listen(recorder.get());
+  }
+}
+
+RunSession::~RunSession() {
+  if (recorder) services.Listen(nullptr);
+}
+
+float RunSession::BeforeFrame(float deltaTime) {
+  return replayer && replayer->HasFrames() ? replayer->StartFrame() : deltaTime;
+}
+
+void RunSession::AfterFrame(Scene& scene, float deltaTime, int frame) {
+  // The menu comes up on the second frame; press start once it is there.
+  if (autostartPending && frame >= 2) {
+    autostartPending = false;
+    if (!PressStartButton(scene)) Log::Warning("app: --autostart found no start button on the menu");
+  }
+  if (recorder) recorder->FrameDone(scene, deltaTime);
+  if (replayer) replayer->FrameDone(scene);
+}
+
+bool RunSession::Finished() const { return replayer && !replayer->HasFrames(); }
+
+int RunSession::Finish() const {
+  if (!replayer || !verify) return 0;
+  if (const auto& difference = replayer->FirstDifference()) {
+    std::printf("sirenvale: the replay differs from the recording at %s\n", difference->c_str());
+    return 1;
+  }
+  std::printf("sirenvale: the replay matches the recording (%d state digests over %d frames)\n",
+              replayer->DigestsCompared(), replayer->FrameCount());
+  return 0;
+}
+
+}  // namespace sv
