@@ -24,6 +24,8 @@ struct AppOptions {
   std::filesystem::path record;  ///< when set, the run's seed, options and input are written there
   std::filesystem::path replay;  ///< when set, a recorded run is played back instead of live input
   bool verify = false;           ///< with replay: check the recorded state digests, exit 1 on a difference
+  bool autoplay = false;         ///< the autopilot plays, through the same input a player uses
+  int autoplayJobs = 0;          ///< with autoplay: stop after this many jobs, 0..INT_MAX (0: never)
 };
 
 /// Parses `argv`. On --help, returns 0 having printed the help; on an error, including a value the game

@@ -24,10 +24,10 @@ double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 int RunHeadless(Scene& scene, RenderDevice* device, const AppOptions& options, RunSession& session) {
   const auto start = std::chrono::steady_clock::now();
   RunSummary summary;
-  // A replay runs to its end unless told to stop sooner.
-  const bool toTheEnd = options.frames == 0 && !options.replay.empty();
+  // A replay runs to its end and the autopilot through its jobs, unless told to stop sooner.
+  const bool toTheEnd = options.frames == 0 && (!options.replay.empty() || options.autoplay);
   while ((toTheEnd || summary.frames < options.frames) && !QuitRequested() && !session.Finished()) {
-    const float dt = session.BeforeFrame(options.frameTime);
+    const float dt = session.BeforeFrame(scene, options.frameTime);
     scene.Frame(dt);
     ++summary.frames;
     summary.simulatedSeconds += dt;
@@ -46,13 +46,14 @@ int RunHeadless(Scene& scene, RenderDevice* device, const AppOptions& options, R
 
 int RunWindowed(Scene& scene, RenderDevice& device, const AppOptions& options, RunSession& session) {
   auto focus = device.OnFocusChanged.Add([&scene](bool hasFocus) { scene.SendApplicationFocus(hasFocus); });
-  auto* sdlInput = dynamic_cast<SdlInput*>(&Input::Current());
+  auto* sdlInput = dynamic_cast<SdlInput*>(&session.PlayerInput());
   auto last = std::chrono::steady_clock::now();
   int frames = 0;
   while (!device.IsCloseRequested() && !QuitRequested()) {
     const auto now = std::chrono::steady_clock::now();
     // A stall (a dragged window, a breakpoint) must not turn into one giant step.
-    const float dt = session.BeforeFrame(static_cast<float>(std::clamp(Seconds(now - last), 0.0, 0.1)));
+    const float dt =
+        session.BeforeFrame(scene, static_cast<float>(std::clamp(Seconds(now - last), 0.0, 0.1)));
     last = now;
     // Touch and mouse positions are read against the frame the player sees.
     if (sdlInput) sdlInput->SetScreenSize(device.Width(), device.Height());
@@ -61,7 +62,7 @@ int RunWindowed(Scene& scene, RenderDevice& device, const AppOptions& options, R
     session.AfterFrame(scene, dt, frames);
     if (session.Finished()) break;
     if (!device.ProcessWindowEvents()) break;
-    if (Input::Current().GetKeyDown(KeyCode::F11)) device.ToggleFullscreen();
+    if (session.PlayerInput().GetKeyDown(KeyCode::F11)) device.ToggleFullscreen();
     if (options.frames > 0 && frames >= options.frames) break;
   }
   device.OnFocusChanged.Remove(focus);

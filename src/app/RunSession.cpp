@@ -3,12 +3,15 @@
 #include <cstdio>
 
 #include "app/EngineServices.h"
+#include "autopilot/Autopilot.h"
 #include "autopilot/Recorder.h"
 #include "autopilot/Replayer.h"
 #include "game/ButtonHandler.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Input.h"
 #include "platform/input/ReplayInput.h"
+#include "platform/input/ScriptedInput.h"
 
 namespace sv {
 namespace {
@@ -49,6 +52,13 @@ RunSession::RunSession(const AppOptions& options, EngineServices& services, std:
   if (replay) {
     auto* device = dynamic_cast<ReplayInput*>(&services.Input());
     if (device) replayer = std::make_unique<Replayer>(std::move(*replay), *device);
+  } else if (options.autoplay) {
+    // The autopilot has an input device of its own; the player's is still read, so a window's
+    // events do not pile up.
+    pilotInput = std::make_unique<ScriptedInput>();
+    autopilot = std::make_unique<Autopilot>(*pilotInput);
+    autoplayJobs = options.autoplayJobs;
+    Input::SetCurrent(pilotInput.get());
   }
   if (!options.record.empty()) {
     RecordingHeader header;
@@ -58,16 +68,23 @@ RunSession::RunSession(const AppOptions& options, EngineServices& services, std:
     header.Height = options.height;
     header.Autostart = options.autostart;
     recorder = Recorder::Create(options.record, header);
-    if (recorder) services.Listen(recorder.get());
+    if (recorder && pilotInput) pilotInput->SetListener(recorder.get());
+    if (recorder && !pilotInput) services.Listen(recorder.get());
   }
 }
 
 RunSession::~RunSession() {
   if (recorder) services.Listen(nullptr);
+  if (pilotInput) Input::SetCurrent(&services.Input());
 }
 
-float RunSession::BeforeFrame(float deltaTime) {
-  return replayer && replayer->HasFrames() ? replayer->StartFrame() : deltaTime;
+float RunSession::BeforeFrame(Scene& scene, float deltaTime) {
+  if (replayer && replayer->HasFrames()) return replayer->StartFrame();
+  if (autopilot) {
+    services.Input().BeginFrame(deltaTime);
+    autopilot->Think(scene, deltaTime);
+  }
+  return deltaTime;
 }
 
 void RunSession::AfterFrame(Scene& scene, float deltaTime, int frame) {
@@ -80,9 +97,15 @@ void RunSession::AfterFrame(Scene& scene, float deltaTime, int frame) {
   if (replayer) replayer->FrameDone(scene);
 }
 
-bool RunSession::Finished() const { return replayer && !replayer->HasFrames(); }
+InputDevice& RunSession::PlayerInput() { return services.Input(); }
+
+bool RunSession::Finished() const {
+  if (autopilot) return autoplayJobs > 0 && autopilot->GetSummary().played >= autoplayJobs;
+  return replayer && !replayer->HasFrames();
+}
 
 int RunSession::Finish() const {
+  if (autopilot) std::printf("%s\n", autopilot->SummaryLine().c_str());
   if (!replayer || !verify) return 0;
   if (const auto& difference = replayer->FirstDifference()) {
     std::printf("sirenvale: the replay differs from the recording at %s\n", difference->c_str());

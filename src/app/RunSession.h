@@ -10,7 +10,10 @@
 
 namespace sv {
 
+class Autopilot;
 class EngineServices;
+class InputDevice;
+class ScriptedInput;
 class Recorder;
 class Replayer;
 class Scene;
@@ -21,11 +24,14 @@ class RunSession {
   RunSession(const AppOptions& options, EngineServices& services, std::optional<Recording> replay);
   ~RunSession();
 
-  /// The time of the frame about to run: a replayed frame's own, else `deltaTime`.
-  float BeforeFrame(float deltaTime);
+  /// Before the frame: the autopilot's input for it. The time of the frame about to run: a replayed
+  /// frame's own, else `deltaTime`.
+  float BeforeFrame(Scene& scene, float deltaTime);
   /// After frame number `frame` (from 1) of `deltaTime` seconds.
   void AfterFrame(Scene& scene, float deltaTime, int frame);
-  /// A replay has played all its frames.
+  /// The player's own device (the window's keys and mouse), whoever drives the game.
+  InputDevice& PlayerInput();
+  /// A replay has played all its frames, or the autopilot its jobs.
   bool Finished() const;
   /// Reports what the run checked; the exit code to leave with (1 when a replay differed).
   int Finish() const;
@@ -36,6 +42,9 @@ class RunSession {
   bool verify;
   std::unique_ptr<Recorder> recorder;
   std::unique_ptr<Replayer> replayer;
+  std::unique_ptr<ScriptedInput> pilotInput;
+  std::unique_ptr<Autopilot> autopilot;
+  int autoplayJobs = 0;
 };
 
 /// Reads --replay's file and takes the recorded seed and options into `options`. On a file that cannot

@@ -35,9 +35,11 @@ void Recorder::FrameDone(Scene& scene, float deltaTime) {
   Write(EncodeFrame(pending));
   pending.Changes.clear();
   simulated += deltaTime;
-  // Frame times in float add up a hair short of the whole second they make.
-  if (simulated + 1e-6 < nextDigest) return;
-  while (nextDigest <= simulated + 1e-6) nextDigest += 1.0;
+  // Frame times in float add up a hair short of the whole second they make: the frame that ends
+  // nearest the second takes the digest.
+  const double slack = 0.5 * deltaTime;
+  if (simulated + slack < nextDigest) return;
+  while (nextDigest <= simulated + slack) nextDigest += 1.0;
   Write(EncodeDigest(StateDigest::Take(scene)));
 }
 

@@ -1,5 +1,6 @@
 #include "autopilot/Recording.h"
 
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 
@@ -91,7 +92,14 @@ bool GetChange(Reader& in, DeviceChange& c, std::string& error) {
     }
     return true;
   }
-  return in.Get(c.Device) && in.Get(c.Code) && in.Get(c.Value.x) && in.Get(c.Value.y) && in.Get(c.Value.z);
+  if (!(in.Get(c.Device) && in.Get(c.Code) && in.Get(c.Value.x) && in.Get(c.Value.y) && in.Get(c.Value.z)))
+    return false;
+  // No device reports a NaN or an infinity; one here is damage, and it would not replay the same.
+  if (!std::isfinite(c.Value.x) || !std::isfinite(c.Value.y) || !std::isfinite(c.Value.z)) {
+    error = "an input change with a value that is not a number";
+    return false;
+  }
+  return true;
 }
 
 bool GetFrame(Reader& in, InputFrame& frame, std::string& error) {

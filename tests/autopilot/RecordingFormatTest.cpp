@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "autopilot/Recording.h"
 
 namespace sv {
@@ -78,11 +80,13 @@ TEST(RecordingFormat, DamageAfterTheHeaderKeepsTheRecordsBeforeIt) {
   hugeCount.replace(5, 4, std::string("\xff\xff\xff\x7f", 4));
   std::string badKind = EncodeFrame(sample.Frames[0]);
   badKind[9] = static_cast<char>(DeviceChange::kKindCount);
+  InputFrame nan{0.02f, {DeviceChange{DeviceChange::Kind::PadAxis, 0, 0, {std::nanf(""), 0, 0}, {}}}};
   const struct {
     std::string tail;
     std::string says;
   } cases[] = {
       {first.substr(0, first.size() - 3), "ends inside a record after frame 1"},
+      {EncodeFrame(nan), "not a number after frame 1"},
       {"X", "an unknown record after frame 1"},
       {hugeCount, "2147483647 input changes after frame 1"},
       {badKind, "unknown kind"},
