@@ -141,7 +141,7 @@ void ToggleDoors(ButtonHandler&) {
 void ToggleMuteHeartrateMonitor(ButtonHandler&) {
   if (SaveDataManager* save = SaveDataManager::Instance)
     save->SetHeartrateSoundEnabled(!save->PlayerSettings.HeartrateSoundEnabled);
-  if (HeartRateMonitor::instance) HeartRateMonitor::instance->UpdateSoundState();
+  if (HeartRateMonitor* monitor = HeartRateMonitor::instance) monitor->UpdateSoundState();
 }
 
 void NoAction(ButtonHandler&) {}

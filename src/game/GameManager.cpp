@@ -7,8 +7,10 @@
 #include "input/AccelerometerManager.h"
 #include "input/InputManager.h"
 #include "input/TouchJoystick.h"
+#include "medical/QTEManager.h"
 #include "missions/MissionController.h"
 #include "missions/NewAmbulanceMissionManager.h"
+#include "missions/WheeledStretcher.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Log.h"
@@ -16,6 +18,8 @@
 #include "platform/core/Transform.h"
 #include "platform/services/DeviceServices.h"
 #include "player/CameraManager.h"
+#include "player/InteriorController.h"
+#include "player/PlayerHandler.h"
 #include "screens/IngameMessageManager.h"
 #include "screens/MessagePopupManager.h"
 #include "screens/ScreenManager.h"
@@ -124,6 +128,27 @@ void GameManager::ListenToSubsystems() {
   }
   if (MissionController* jobs = MissionController::Instance)
     subscriptions.Add(*jobs, jobs->MissionAccepted, this, &GameManager::OnMissionAccepted);
+  if (WheeledStretcher* stretcher = WheeledStretcher::Instance) {
+    subscriptions.Add(*stretcher, stretcher->LoadedIntoAmbulance, this, &GameManager::OnPatientLoadedIntoAmbulance);
+    subscriptions.Add(*stretcher, stretcher->StowedAway, this, &GameManager::OnStretcherStowedAway);
+  }
+  ShowMiniGamePrompts();
+}
+
+// The patient is inside: the stretcher is put down and the player is back at the wheel.
+void GameManager::OnPatientLoadedIntoAmbulance() {
+  SelectToolByType(FPSToolType::NONE);
+  SetVehicleMode(true);
+}
+
+// The job that used the stretcher is over: the hands are empty again.
+void GameManager::OnStretcherStowedAway() { SelectToolByType(FPSToolType::NONE); }
+
+void GameManager::ShowMiniGamePrompts() const {
+  QTEManager* qte = QTEManager::Instance;
+  if (!qte || !InputManager::Instance) return;
+  MiniGameInput::PromptKeys keys = MiniGameInput::PromptsFor(*InputManager::Instance);
+  qte->SetPromptKeys(std::move(keys.Confirm), std::move(keys.Move));
 }
 
 // An accepted call puts the player back behind the wheel.
@@ -164,6 +189,7 @@ void GameManager::OnControllerActiveChanged(bool isActive) {
     SetControllerUIMode();
   else
     SetTouchUIMode();
+  ShowMiniGamePrompts();
 }
 
 // ---- pause, mute, back screen ----------------------------------------------------------------
@@ -219,8 +245,10 @@ void GameManager::Update() {
   const float dt = Time::DeltaTime();
   if (IsTopmost(ScreenType::Ingame)) TimeSinceLevelEnter += dt;
   TimeSincePaused += dt;
+  if (PlayerHandler* player = Player.Get()) player->RotationSensitivity = RotationSensitivity;
   InputManager* input = InputManager::Instance;
   if (!input) return;
+  if (QTEManager* qte = QTEManager::Instance) qte->SetInputs(miniGameInput.Read(*input));
   // The busy flag is checked first: asking for the key uses the press up, and the controller prompt
   // that set the flag wants it.
   if (!IsBackButtonBusy && input->GetBackscreenKey()) OnBackKey();
@@ -352,7 +380,7 @@ void GameManager::CleanupLevel() {
   if (MissionController* calls = MissionController::Instance) calls->FinishMission(false);
   if (FireMissionManager::Instance) FireMissionManager::Instance->CleanupLevel();
   ReleaseTouchControls();
-  // QTEManager::FailQTE() joins here once the medical mini-games exist.
+  if (QTEManager* qte = QTEManager::Instance) qte->FailQTE();
 }
 
 void GameManager::SeamlessTeleport(Vector3 MovementAmount) {
@@ -366,17 +394,27 @@ void GameManager::SeamlessTeleport(Vector3 MovementAmount) {
 // ---- driving and walking ---------------------------------------------------------------------
 
 void GameManager::SetVehicleMode(bool WantVehicleMode) {
-  // PlayerHandler::BlockMovement = false joins here once the on-foot player exists. So does the door
-  // check: getting out asks PlayerHandler::CanSpawnAtPosition at the active vehicle's ExitTransform,
-  // and a blocked door shows the toast "Driver door blocked! Cannot get out of vehicle here." (5 s,
-  // 1 s fade, not forced) and changes nothing else.
+  PlayerHandler* player = Player.Get();
+  if (player) player->BlockMovement = false;
+  VehicleManager* vehicles = VehicleManager::Instance;
+  const Transform* exit = vehicles ? vehicles->GetActiveVehicle().ExitTransform.Get() : nullptr;
+  if (!WantVehicleMode && player && exit && !player->CanSpawnAtPosition(exit->Position())) {
+    if (IngameMessageManager::Instance)
+      IngameMessageManager::Instance->ShowMessage("Driver door blocked! Cannot get out of vehicle here.",
+                                                  5.0f, 1.0f, false);
+    return;
+  }
   State().IsInVehicleMode = WantVehicleMode;
   Hud.ShowVehicleMode(WantVehicleMode);
   SetCameraMode(WantVehicleMode ? CameraMode::IngameDriving : CameraMode::IngameWalking);
-  // PlayerHandler::SetSpawnPosition(ExitTransform) and the player object's activation (walking only)
-  // join here once the on-foot player exists.
+  if (player) {
+    // Called back to the wheel from inside a building: out through its door first.
+    if (InteriorController* inside = player->interior.Get(); inside && WantVehicleMode)
+      inside->ExitInterior(*player);
+    if (exit) player->SetSpawnPosition(exit->Position(), exit->Forward());
+    player->GetGameObject().SetActive(!WantVehicleMode);
+  }
   if (WantVehicleMode) SelectToolByType(FPSToolType::NONE);
-  VehicleManager* vehicles = VehicleManager::Instance;
   if (vehicles) vehicles->ApplyVehicleMode(WantVehicleMode);
   // The traffic's monitoring of the player's camera (TrafficLaneManagerRuntime::Add/
   // RemoveMonitoredTransform) joins here once it exists.
@@ -389,8 +427,12 @@ void GameManager::SetVehicleMode(bool WantVehicleMode) {
     PlaySoundAt(SoundManager::SoundList::EnterVehicle, container ? &container->GetTransform() : nullptr);
   } else if (vehicles) {
     vehicles->BrakeCar();
-    // The player stands at the exit point once out, so that is where the door sounds.
-    PlaySoundAt(SoundManager::SoundList::ExitVehicle, vehicles->GetActiveVehicle().ExitTransform.Get());
+    // Heard where the player now stands: at the head.
+    if (SoundManager::Instance && player)
+      SoundManager::Instance->PlaySound(SoundManager::SoundList::ExitVehicle, player->GetCameraPosition(),
+                                        1.0f, 1.0f, false);
+    else
+      PlaySoundAt(SoundManager::SoundList::ExitVehicle, exit);
   }
   if (InputManager* input = InputManager::Instance) {
     // The pedal still held from before the switch must not drive the vehicle or the player on.
@@ -430,10 +472,16 @@ void GameManager::HandleTuchingPeople() {
 // ---- tools -----------------------------------------------------------------------------------
 
 void GameManager::SelectToolByType(FPSToolType toolType) {
-  // The stretcher's "a person lies on it" check (the "Person still on stretcher!" popup with "Walk up
-  // to the rear doors of your ambulance to load the injured person!") joins here once the stretcher
-  // exists; PlayerHandler::AnimatorEnabled's check joins here once the on-foot player exists.
+  const WheeledStretcher* stretcher = WheeledStretcher::Instance;
+  if (SelectedTool() == FPSToolType::STRETCHER && stretcher && stretcher->isHumanActiveOnStretcher) {
+    if (MessagePopupManager::Instance)
+      MessagePopupManager::Instance->ShowMessage(
+          "Person still on stretcher!", "Walk up to the rear doors of your ambulance to load the injured person!");
+    return;
+  }
+  if (const PlayerHandler* player = Player.Get(); player && player->AnimatorEnabled()) return;
   Hands.SelectToolByType(toolType);
+  State().SelectedTool = toolType;
 }
 
 // ---- control method and layout ---------------------------------------------------------------

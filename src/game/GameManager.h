@@ -11,6 +11,7 @@
 
 #include "game/FPSTool.h"
 #include "game/HudLayout.h"
+#include "game/MiniGameInput.h"
 #include "game/PlayerTools.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -23,6 +24,7 @@
 namespace sv {
 
 class AudioMixer;
+class PlayerHandler;
 
 class GameManager : public Behaviour {
  public:
@@ -55,6 +57,8 @@ class GameManager : public Behaviour {
   float RotationSensitivity = 50.0f;
   /// A model shown with the main menu, hidden at the end of every level entry (scene).
   Ref<GameObject> DoctorMenuModel;
+  /// The player on foot: active exactly while walking (scene).
+  Ref<PlayerHandler> Player;
   /// Raised by UseTool and UseInteract; mission steps subscribe while they run.
   Event<> OnToolUsed;
   Event<> OnInteractUsed;
@@ -178,7 +182,12 @@ class GameManager : public Behaviour {
   void OnControllerActiveChanged(bool isActive);
   void OnMissionAccepted();
   void OnCrashedWithPatient();
+  void OnPatientLoadedIntoAmbulance();
+  void OnStretcherStowedAway();
+  /// The mini-game panels show the keys of the device in use.
+  void ShowMiniGamePrompts() const;
 
+  MiniGameInput miniGameInput;
   bool isMuted = false;
   bool isBackscreenOpen = false;
   bool peopleHitTriggered = false;

@@ -1,6 +1,7 @@
 #pragma once
-// Wheel the patient to the ambulance's rear doors, keeping the stretcher away from the obstacles. This
-// holds the step's data; what it does comes with the stretcher.
+// Wheel the patient to the ambulance's rear doors, keeping the stretcher away from the obstacles (fires).
+// The doors stand open meanwhile; at the doors the patient goes inside, the stretcher is put away and
+// the player is back at the wheel. Pushing the stretcher into an obstacle's radius fails the job.
 
 #include <string>
 #include <vector>
@@ -23,6 +24,21 @@ class BackdoorDestination : public BaseFPSDesinationComponent {
 
   BackdoorDestination() : BaseFPSDesinationComponent(ComponentType::BackdoorDestination) {}
   using BaseFPSDesinationComponent::BaseFPSDesinationComponent;
+
+  /// The rear-door zone of the active vehicle becomes the goal; the doors open.
+  void StartComponent(NewAmbulanceMissionManager* missionManager) override;
+  /// The walk to the doors, then the obstacles: the stretcher's bed within one's `size` (measured
+  /// across the ground) loses the job to the fire rule.
+  void UpdateComponent() override;
+  /// At the doors: the patient is put inside the ambulance and the player at the wheel.
+  void CloseComponent() override;
+  /// The doors close and the stretcher is put away empty.
+  void CleanUp() override;
+  /// The return-to-vehicle controls come back.
+  void Entered() override;
+
+ private:
+  bool ObstacleTouched() const;
 };
 
 }  // namespace sv

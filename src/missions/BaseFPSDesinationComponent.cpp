@@ -4,6 +4,7 @@
 #include "missions/MissionTrigger.h"
 #include "missions/NewAmbulanceMissionManager.h"
 #include "platform/core/GameObject.h"
+#include "player/PlayerHandler.h"
 #include "state/GameState.h"
 
 namespace sv {
@@ -11,6 +12,7 @@ namespace sv {
 void BaseFPSDesinationComponent::StartComponent(NewAmbulanceMissionManager* manager) {
   MissionComponent::StartComponent(manager);
   if (MissionTrigger* zone = destination.Get()) {
+    if (const PlayerHandler* player = manager->Player()) zone->searchBody = player->SelfRigidbody;
     manager->MissionTarget = zone->GetTransform().Position();
     zone->SetMarkerVisible(true);
   }

@@ -1,7 +1,8 @@
 #pragma once
 // The treatment step: the player picks the tool the patient needs and uses it; the treatment
-// animation plays, pausing for the mini-games, and the job moves on when it ends. This holds the
-// step's data; what it does comes with the treatments.
+// animation plays, pausing for the mini-games, and the job moves on when it ends. The hint pointers
+// lead the way: to the tools button while the wrong tool is in hand, to the needed tool in the open
+// panel, to the use-tool button once it is in hand.
 
 #include <string>
 
@@ -29,6 +30,20 @@ class HealPerson : public MissionComponent {
 
   HealPerson() : MissionComponent(ComponentType::HealPerson) {}
   using MissionComponent::MissionComponent;
+
+  /// Passes straight on when already healed; otherwise waits for the use-tool button with the brief
+  /// "Use the <tool>." and the return-to-vehicle controls hidden.
+  void StartComponent(NewAmbulanceMissionManager* missionManager) override;
+  /// Before the treatment: the pointers and readyToUse. During it: moves on once the animation ended.
+  void UpdateComponent() override;
+  void CloseComponent() override;
+  /// The job was lost mid-treatment: the animation is stopped and the player let go of the patient.
+  void EmergencyCloseComponent() override;
+  /// One press of the use-tool button: with the right tool in hand the treatment starts.
+  void UseComponentTool();
+
+ private:
+  void StopListening();
 };
 
 }  // namespace sv

@@ -7,8 +7,9 @@ namespace sv {
 
 void InjuredNPC::Update() {
   const MissionController* controller = MissionController::Instance;
-  if (controller && controller->forceNoHeartBeat)
-    if (sv::Animator* a = animator.Get()) a->SetEnabled(false);
+  if (!animatorActive || !controller || !controller->forceNoHeartBeat) return;
+  if (sv::Animator* figure = animator.Get()) figure->SetEnabled(false);
+  animatorActive = false;
 }
 
 }  // namespace sv

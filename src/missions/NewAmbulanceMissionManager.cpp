@@ -13,6 +13,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITweener.h"
+#include "player/PlayerHandler.h"
 #include "screens/IngameMessageManager.h"
 #include "state/GameState.h"
 #include "vehicles/VehicleManager.h"
@@ -52,7 +53,7 @@ Transform* NewAmbulanceMissionManager::ActiveTransform() const {
     const VehicleData* vehicle = Vehicle();
     return vehicle ? &vehicle->Container->GetTransform() : nullptr;
   }
-  return nullptr;
+  return player ? &player->GetTransform() : nullptr;
 }
 
 MissionTrigger* NewAmbulanceMissionManager::HospitalDestination() const {

@@ -25,6 +25,7 @@ class GameObject;
 class MissionInfo;
 class MissionSet;
 class MissionTrigger;
+class PlayerHandler;
 class Transform;
 class UILabel;
 class UITweener;
@@ -87,6 +88,9 @@ class NewAmbulanceMissionManager : public Behaviour {
 
   /// The active vehicle's record, or null while there is no vehicle manager or no vehicle.
   VehicleData* Vehicle() const;
+  /// The player on foot, the game manager's (scene; may be empty).
+  Ref<PlayerHandler> player;
+  PlayerHandler* Player() const { return player.Get(); }
   /// Where the player is: the active vehicle's root object while driving, else the player on foot;
   /// null when neither exists.
   Transform* ActiveTransform() const;

@@ -2,6 +2,7 @@
 // Data for the walk back to the ambulance: the places the stretcher must keep away from (fires), each
 // with its radius. The rear-door step finds it under the name "StretcherObstacles".
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,13 @@ class StretcherObstacles : public MissionComponent {
 
   StretcherObstacles() : MissionComponent(ComponentType::StretcherObstacles) {}
   using MissionComponent::MissionComponent;
+
+  /// Data only: passes straight on.
+  void StartComponent(NewAmbulanceMissionManager* missionManager) override;
+
+  /// Where `entry` stands in the world (its place moved by its offset in the place's frame); nothing
+  /// when its place is not in the scene.
+  static std::optional<Vector3> PositionOf(const Obstacle& entry);
 };
 
 }  // namespace sv

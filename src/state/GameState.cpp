@@ -1,10 +1,17 @@
 #include "state/GameState.h"
 
+#include "platform/core/GameObject.h"
+
 namespace sv {
 
 GameState& GameState::For(Scene& scene) {
   if (GameState* state = scene.GetSystem<GameState>()) return *state;
   return scene.AddSystem<GameState>();
+}
+
+bool GameState::IsToolsPanelOpen() const {
+  const GameObject* panel = ToolsPanel.Get();
+  return panel && panel->ActiveSelf();
 }
 
 float GameState::GetRotationSensitivity() const {

@@ -5,10 +5,14 @@
 // reaching up into the flow or across into another subsystem. One
 // lives with each scene, so every scene (and every test) starts from the defaults.
 
+#include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "state/ControlMethods.h"
+#include "state/FPSToolType.h"
 
 namespace sv {
+
+class GameObject;
 
 /// The drag multiplier chosen in the settings; GameManager::RotationSensitivityModes.
 enum class RotationSensitivityModes : int {
@@ -45,6 +49,13 @@ class GameState : public SceneSystem {
   /// costs the patient time.
   bool PersonIsInAmbulance = false;
   RotationSensitivityModes rotationSenstivityMode = RotationSensitivityModes::Standard;
+
+  /// The tool in the player's hands (GameManager::SelectToolByType keeps it current).
+  FPSToolType SelectedTool = FPSToolType::NONE;
+  /// The tool-selection panel (scene; may be empty).
+  Ref<GameObject> ToolsPanel;
+  /// The tool-selection panel is showing.
+  bool IsToolsPanelOpen() const;
 
   /// The drag multiplier of rotationSenstivityMode: 0.5, 0.75, 1, 1.5, 2 or 3; 1 for any other value.
   float GetRotationSensitivity() const;

@@ -91,6 +91,14 @@ std::optional<GameContent> GameContent::Load(const std::filesystem::path& conten
         error);
     if (!places) break;
   }
+  if (read && error.empty()) {
+    PeopleLibraryLoad people = PeopleLibrary::Load(contentDir);
+    content.People = std::move(people.Library);
+    error = people.Error;
+    // Named below the content folder, like every other file.
+    const std::string folder = (contentDir / "").string();
+    if (error.rfind(folder, 0) == 0) error.erase(0, folder.size());
+  }
   if (!error.empty()) {
     error = "content: " + error;
     return std::nullopt;

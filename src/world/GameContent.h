@@ -10,6 +10,7 @@
 
 #include "fire/FireEffects.h"
 #include "input/ButtonMapping.h"
+#include "people/PeopleLibrary.h"
 #include "vehicles/VehicleRoster.h"
 #include "maps/CityLayoutFile.h"
 #include "maps/MapPlaces.h"
@@ -27,6 +28,8 @@ struct GameContent {
   /// The streets and the named places of each map, in the maps' order.
   std::vector<RoadGraph> Roads;
   std::vector<MapPlaces> Places;
+  /// The people's looks and animations (content/people.json, content/anim/).
+  std::optional<PeopleLibrary> People;
   /// How fires and hose water look; the built-in looks when "fire/effects.json" is broken (logged).
   FireEffects Fire = FireEffects::Defaults();
 

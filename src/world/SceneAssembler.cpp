@@ -32,6 +32,7 @@
 #include "world/CityBuilder.h"
 #include "world/FireWiring.h"
 #include "world/InterfaceBinder.h"
+#include "world/OnFootAssembly.h"
 #include "world/VehicleModel.h"
 
 namespace sv {
@@ -87,7 +88,7 @@ GameManager* WireGameManager(GameObject& managers, const InterfaceBinder& b, con
 
   for (GameObject* map : maps.Roots) game->MapObjects.emplace_back(map);
   for (Transform* spawn : maps.Spawns) game->SpawnPositions.emplace_back(spawn);
-  // The on-foot player, the tools and the menu model join once the player and the models are built here.
+  // The menu model joins once the models are built here.
   return game;
 }
 
@@ -178,7 +179,7 @@ Maps BuildMaps(Scene& scene, const GameContent& content) {
   for (size_t i = 0; i < content.World.maps.size(); ++i) {
     const MapSpec& spec = content.World.maps[i];
     GameObject* map = scene.CreateGameObject(spec.name);
-    BuildCity(scene, content.Cities[i], &map->GetTransform());
+    OpenInteriors(content.Cities[i], BuildCity(scene, content.Cities[i], &map->GetTransform()));
     GameObject* spawn = scene.CreateGameObject("SpawnPoint", &map->GetTransform());
     spawn->GetTransform().SetLocalPosition(spec.spawnPosition);
     spawn->GetTransform().SetLocalEulerAngles(spec.spawnEulerAngles);
@@ -204,6 +205,9 @@ void AssembleManagers(Scene& scene, GameContent& content, const InterfaceBinder&
   world.Managers->AddComponent<AccelerometerManager>();
   WireDriving(scene, *world.Managers, content.Roster, services, *world.MainCamera->GetComponent<Camera>(), b,
               world);
+  if (content.People) SeatDrivers(scene, *content.People, content.Roster, *world.Vehicles);
+  AssembleOnFootPlayer(scene, content.People ? &*content.People : nullptr, services.Synth, b,
+                       *world.Managers->GetComponent<GameManager>(), *world.Camera);
   WireFireJobs(scene, *world.Managers, content, b, maps, services, *world.Vehicles,
                *world.MainCamera->GetComponent<Camera>());
   world.Sound->GetGameObject().SetActive(true);

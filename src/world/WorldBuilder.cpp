@@ -10,6 +10,7 @@
 #include "world/InterfaceBinder.h"
 #include "world/JobsAssembler.h"
 #include "world/SceneAssembler.h"
+#include "world/TransportAssembly.h"
 
 #ifndef SV_CONTENT_DIR
 #define SV_CONTENT_DIR "content"
@@ -36,6 +37,7 @@ std::optional<GameWorld> BuildGame(Scene& scene, const std::filesystem::path& co
   world.Events = binder.Events();
   AssembleManagers(scene, *content, binder, maps, services, world);
   AssembleJobs(scene, contentDir, content->World, binder, maps, services, world)->SetActive(true);
+  AssembleTransport(scene, content->People ? &*content->People : nullptr, binder, services, world);
   binder.RootObject()->SetActive(true);
 
   // A system message on a desktop appears where the game's own toasts do, over any screen.

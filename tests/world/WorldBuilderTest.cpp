@@ -236,6 +236,8 @@ class BrokenContentTest : public ::testing::Test {
     std::filesystem::copy_file(DefaultContentDirectory() / "maps.json", dir / "maps.json");
     std::filesystem::copy_file(DefaultContentDirectory() / "ButtonMap.json", dir / "ButtonMap.json");
     std::filesystem::copy_file(DefaultContentDirectory() / "vehicles.json", dir / "vehicles.json");
+    std::filesystem::copy_file(DefaultContentDirectory() / "people.json", dir / "people.json");
+    std::filesystem::copy(DefaultContentDirectory() / "anim", dir / "anim", std::filesystem::copy_options::recursive);
     std::filesystem::copy(DefaultContentDirectory() / "maps", dir / "maps",
                           std::filesystem::copy_options::recursive);
   }
@@ -363,6 +365,9 @@ TEST_F(BrokenContentTest, EveryMissingFileIsReportedAndNothingIsBuilt) {
       {"maps/Wrenfield.roads.json", "content: maps/Wrenfield.roads.json: the file cannot be read"},
       {"maps/Harbourside.places.json", "content: maps/Harbourside.places.json: the file cannot be read"},
       {"vehicles.json", "content: vehicles.json: the file cannot be read"},
+      {"people.json", "content: people.json: the file cannot be read"},
+      {"anim/Walk.clip.json",
+       "content: anim/Person.controller.json: states[1].clip: no clip \"Walk\" in the animation folder"},
   };
   for (const Missing& c : cases) {
     SCOPED_TRACE(c.file);

@@ -15,8 +15,10 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/SynthFire.h"
+#include "platform/audio/SynthFootsteps.h"
 #include "platform/audio/SynthSounds.h"
 #include "platform/audio/SynthTools.h"
+#include "platform/audio/SynthTrolley.h"
 #include "platform/core/Log.h"
 
 namespace sv {
@@ -69,6 +71,9 @@ const std::vector<Recipe>& Recipes() {
       {"HeartMonitorFlatline", true, [](std::uint64_t) { return synth::HeartMonitorFlatline(); }},
       {"FireBurningLoop", true, synth::FireBurningLoop},
       {"HoseWaterLoop", true, synth::HoseWaterLoop},
+      {"FootstepHard", false, synth::FootstepHard}, {"FootstepGrass", false, synth::FootstepGrass},
+      {"FootstepFloor", false, synth::FootstepFloor},
+      {"TrolleyLoop", true, synth::TrolleyLoop},
   };
   return recipes;
 }

@@ -7,7 +7,8 @@
 // "NotificationBeep", "MenuMusic", "EnterVehicle", "ExitVehicle", "Radio_AcceptJob1" …
 // "Radio_Random2", "Bandage", "Defibrillator", "Syringe", "AudioFeedback", "CloseDoor"), then
 // "EngineLoop", "WindLoop", "TyreSkidLoop", "HeartMonitorBeep", "HeartMonitorEmergency",
-// "HeartMonitorFlatline", "FireBurningLoop" and "HoseWaterLoop".
+// "HeartMonitorFlatline", "FireBurningLoop" and "HoseWaterLoop", the footsteps "FootstepHard",
+// "FootstepGrass", "FootstepFloor", and the stretcher's "TrolleyLoop".
 
 #include <map>
 #include <memory>

@@ -1,0 +1,184 @@
+// The mini-games, the stretcher and the rear doors as the whole game wires them, played with the
+// keyboard and the mouse.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PlayedGame.h"
+#include "medical/HeartRateMonitor.h"
+#include "medical/QTEComponent.h"
+#include "missions/MissionTrigger.h"
+#include "missions/WheeledStretcher.h"
+#include "persistence/SaveDataManager.h"
+#include "platform/core/Layers.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/audio/AudioSourceComponent.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UISprite.h"
+#include "screens/MessagePopupManager.h"
+#include "state/GameState.h"
+#include "vehicles/VehicleHandler.h"
+#include "world/RearDoorSwing.h"
+
+namespace sv::test {
+namespace {
+
+using BT = ButtonHandler::ButtonType;
+
+class TransportInGame : public PlayedGame {
+ protected:
+  void Enter() {
+    Frames(3);
+    ASSERT_TRUE(Click(BT::StartGameMap1));
+    ASSERT_TRUE(FramesUntil([] { return ScreenManager::Instance->IsScreenTopmost(ScreenManager::ScreenType::Ingame); },
+                            10.0f));
+  }
+  QTEManager& games() const { return *QTEManager::Instance; }
+  QTEComponent* Game(const std::string& name) const {
+    for (const Ref<QTEComponent>& game : games().QTEs)
+      if (game && game->GetGameObject().Name() == name) return game.Get();
+    return nullptr;
+  }
+};
+
+TEST_F(TransportInGame, TheMiniGamesHangOverTheHudAndHearTheKeyboard) {
+  Enter();
+  for (const char* name : {"Breathe", "Heart", "Sliding", "Break"}) {
+    QTEComponent* game = Game(name);
+    ASSERT_NE(game, nullptr) << name;
+    EXPECT_FALSE(game->GetGameObject().ActiveSelf()) << name;
+  }
+  EXPECT_EQ(games().ConfirmKey(), "Space");
+  EXPECT_EQ(games().MoveKey(), "Arrows");
+
+  games().StartQTE("Heart");
+  Frames(1);
+  ASSERT_TRUE(Game("Heart")->GetGameObject().ActiveInHierarchy());
+  EXPECT_EQ(Game("Heart")->keyLabel->Text(), "Space");
+  device.PressKey(KeyCode::Space);
+  device.PressKey(KeyCode::RightArrow);
+  Frames(1);
+  EXPECT_TRUE(games().Inputs().ConfirmDown);
+  EXPECT_TRUE(games().Inputs().ConfirmHeld);
+  EXPECT_FLOAT_EQ(games().Inputs().Move.x, 1.0f);
+  Frames(1);
+  EXPECT_FALSE(games().Inputs().ConfirmDown);  // a press counts once
+  EXPECT_TRUE(games().Inputs().ConfirmHeld);
+  device.ReleaseKey(KeyCode::Space);
+  device.ReleaseKey(KeyCode::RightArrow);
+  Frames(1);
+  EXPECT_TRUE(games().Inputs().ConfirmUp);
+  EXPECT_FLOAT_EQ(games().Inputs().Move.x, 0.0f);
+}
+
+TEST_F(TransportInGame, LeavingForTheMenuAbandonsARunningMiniGame) {
+  Enter();
+  int won = 0;
+  games().StartQTE("Breathe");
+  games().QTEComplete.Add([&] { ++won; });
+  Frames(2);
+  ASSERT_TRUE(Click(BT::PauseGame));
+  ASSERT_TRUE(Click(BT::GoMainMenu));
+  EXPECT_EQ(games().ActiveQTE(), nullptr);
+  EXPECT_FALSE(Game("Breathe")->GetGameObject().ActiveSelf());
+  EXPECT_EQ(games().QTEComplete.Count(), 0u);
+  EXPECT_EQ(won, 0);
+}
+
+TEST_F(TransportInGame, TheMonitorsSpeakerButtonMutesAndUnmutesItsSounds) {
+  Enter();
+  HeartRateMonitor& monitor = *calls().missionHeartRateMonitor;
+  UISprite& speaker = *monitor.ingameHeartrateSoundIcon;
+  ASSERT_TRUE(speaker.GetGameObject().ActiveInHierarchy());
+  EXPECT_EQ(speaker.SpriteName(), "audio");
+  ASSERT_TRUE(Click(BT::ToggleMuteHeartrateMonitor));
+  EXPECT_FALSE(SaveDataManager::Instance->PlayerSettings.HeartrateSoundEnabled);
+  EXPECT_EQ(speaker.SpriteName(), "mute-sound");
+  EXPECT_FLOAT_EQ(monitor.audioSource->Source().Volume(), 0.0f);
+  ASSERT_TRUE(Click(BT::ToggleMuteHeartrateMonitor));
+  EXPECT_TRUE(SaveDataManager::Instance->PlayerSettings.HeartrateSoundEnabled);
+  EXPECT_EQ(speaker.SpriteName(), "audio");
+  EXPECT_FLOAT_EQ(monitor.audioSource->Source().Volume(), 1.0f);
+}
+
+TEST_F(TransportInGame, TheStretcherCannotBePutDownWithSomeoneOnIt) {
+  Enter();
+  ASSERT_TRUE(Click(BT::ExitVehicle));
+  ASSERT_TRUE(Click(BT::OpenTools));
+  ASSERT_TRUE(Click(BT::SelectToolStretcher));
+  ASSERT_EQ(GameState::For(scene).SelectedTool, FPSToolType::STRETCHER);
+  WheeledStretcher::Instance->ShowHumanById(0);
+
+  ASSERT_TRUE(Click(BT::OpenTools));
+  ASSERT_TRUE(Click(BT::SelectToolMedkit));
+  EXPECT_EQ(gm().SelectedTool(), FPSToolType::STRETCHER);
+  EXPECT_EQ(GameState::For(scene).SelectedTool, FPSToolType::STRETCHER);
+  ASSERT_TRUE(MessagePopupManager::Instance->IsOpen());
+  EXPECT_EQ(MessagePopupManager::Instance->TitleLabel->Text(), "Person still on stretcher!");
+  EXPECT_EQ(MessagePopupManager::Instance->BodyLabel->Text(),
+            "Walk up to the rear doors of your ambulance to load the injured person!");
+  MessagePopupManager::Instance->OnYesClick();
+  Frames(2);
+
+  // Back at the wheel the stretcher stays in hand, with the same reminder.
+  gm().SetVehicleMode(true);
+  EXPECT_TRUE(gm().IsInVehicleMode());
+  EXPECT_EQ(gm().SelectedTool(), FPSToolType::STRETCHER);
+  EXPECT_TRUE(MessagePopupManager::Instance->IsOpen());
+}
+
+TEST_F(TransportInGame, PushingTheStretcherIntoAWallJamsThePlayerUntilTheyBackOff) {
+  Enter();
+  ASSERT_TRUE(Click(BT::ExitVehicle));
+  ASSERT_TRUE(Click(BT::OpenTools));
+  ASSERT_TRUE(Click(BT::SelectToolStretcher));
+  Frames(10);
+  // A building front across the way, 4 m ahead.
+  const Transform& body = player().GetTransform();
+  const Vector3 ahead = Vector3(body.Forward().x, 0.0f, body.Forward().z).Normalized();
+  GameObject* wall = scene.CreateGameObject("Wall");
+  wall->SetTag("Building");
+  wall->SetLayer(Layers::NameToLayer("Buildings"));
+  wall->GetTransform().SetPosition(body.Position() + ahead * 4.5f);
+  wall->GetTransform().SetRotation(body.Rotation());
+  wall->AddComponent<BoxCollider>()->SetSize({12.0f, 6.0f, 1.0f});
+  Frames(1);
+
+  Key(KeyCode::W, true);
+  ASSERT_TRUE(FramesUntil([&] { return player().BlockMovement; }, 3.0f));
+  const Vector3 held = player().GetPosition();
+  Frames(50);  // pushing on does not get through
+  EXPECT_LT(GroundDistance(player().GetPosition(), held), 0.05f);
+  Key(KeyCode::W, false);
+  Key(KeyCode::S, true);
+  Frames(60);
+  Key(KeyCode::S, false);
+  EXPECT_FALSE(player().BlockMovement);
+  EXPECT_GT(Vector3::Dot(held - player().GetPosition(), ahead), 0.5f);
+}
+
+TEST_F(TransportInGame, EveryVehicleHasARearDoorZoneAndDoorsThatSwingOpen) {
+  Enter();
+  for (VehicleData& v : world.Vehicles->Vehicles) {
+    ASSERT_NE(v.Destination.Get(), nullptr) << v.BikeName;
+    EXPECT_NE(v.Destination->GetGameObject().GetComponent<MissionTrigger>(), nullptr) << v.BikeName;
+    EXPECT_NE(v.Container->GetComponent<RearDoorSwing>(), nullptr) << v.BikeName;
+  }
+  RearDoorSwing& doors = *vehicle().Container->GetComponent<RearDoorSwing>();
+  ASSERT_NE(doors.LeftHinge.Get(), nullptr);
+  ASSERT_NE(doors.RightHinge.Get(), nullptr);
+  vehicle().CarScript->SetDoorState(true);
+  Frames(60);
+  EXPECT_FLOAT_EQ(doors.Openness(), 1.0f);
+  EXPECT_NEAR(Mathf::DeltaAngle(0.0f, doors.LeftHinge->LocalEulerAngles().y), RearDoorSwing::OpenDegrees, 0.1f);
+  EXPECT_NEAR(Mathf::DeltaAngle(0.0f, doors.RightHinge->LocalEulerAngles().y), -RearDoorSwing::OpenDegrees, 0.1f);
+  vehicle().CarScript->SetDoorState(false);
+  Frames(10);
+  EXPECT_GT(doors.Openness(), 0.0f);  // swinging, not snapping
+  Frames(50);
+  EXPECT_FLOAT_EQ(doors.Openness(), 0.0f);
+}
+
+}  // namespace
+}  // namespace sv::test
