@@ -6,17 +6,22 @@
 #include "game/ButtonHandler.h"
 #include "game/GameManager.h"
 #include "maps/MapAtlas.h"
+#include "medical/QTEManager.h"
 #include "missions/BaseAmbulanceDestinationComponent.h"
 #include "missions/MissionController.h"
 #include "missions/NewAmbulanceMissionManager.h"
+#include "missions/Pointer.h"
 #include "missions/RoadRouter.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/math/Mathf.h"
 #include "platform/ui/TextMarkup.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIRoot.h"
 #include "platform/ui/UIWidget.h"
+#include "player/PlayerHandler.h"
 #include "screens/MessagePopupManager.h"
 #include "screens/ScreenManager.h"
 #include "state/GameState.h"
@@ -76,8 +81,23 @@ void Autopilot::ReleaseAll() {
     if (down) device.ReleaseKey(key), down = false;
 }
 
+void Autopilot::LiftDrag() {
+  if (!dragAt) return;
+  device.TouchUp(0, *dragAt);
+  dragAt.reset();
+  busy = std::max(busy, 0.1f);
+}
+
+void Autopilot::HoldDriveKeys(const RouteDriver::Keys& k) {
+  Hold(KeyCode::W, k.W);
+  Hold(KeyCode::S, k.S);
+  Hold(KeyCode::A, k.A);
+  Hold(KeyCode::D, k.D);
+}
+
 void Autopilot::Tap(const GameObject& widget) {
   const UIWidget* w = widget.GetComponent<UIWidget>();
+  LiftDrag();  // the mouse is one finger: the look lets go before a button is pressed
   if (!w || busy > 0.0f || fingerDown) return;
   fingerDown = w->ScreenRect().Center();
   device.TouchDown(0, *fingerDown);
@@ -87,8 +107,9 @@ void Autopilot::Tap(const GameObject& widget) {
 bool Autopilot::AnswerDialog(Scene&) {
   MessagePopupManager* popups = MessagePopupManager::Instance;
   if (!popups || !Shown(popups->Container)) return false;
-  activity = "dialog";
+  activity = "dialog " + (popups->TitleLabel ? popups->TitleLabel->Text() : std::string());
   ReleaseAll();
+  LiftDrag();
   const bool failed = popups->TitleLabel && popups->TitleLabel->Text() == MissionController::FailedTitle;
   // A lost job is taken as lost ("Ok"), not revived, so the counts say how the driving went.
   if (failed) {
@@ -154,15 +175,86 @@ void Autopilot::DriveTo(Scene& scene, Vector3 target, float dt) {
     routedTo = target;
     sinceRoute = 0.0f;
   }
-  const RouteDriver::Keys k = driver.Drive(car, dt);
-  Hold(KeyCode::W, k.W);
-  Hold(KeyCode::S, k.S);
-  Hold(KeyCode::A, k.A);
-  Hold(KeyCode::D, k.D);
+  HoldDriveKeys(driver.Drive(car, dt));
   summary.stuckEvents = driver.StuckEvents();
 }
 
+bool Autopilot::FollowHint(Scene& scene) {
+  MissionController* calls = MissionController::Instance;
+  if (!calls) return false;
+  for (const PointerObject& entry : calls->_pointerObjects) {
+    if (!entry.Pointer || !entry.Pointer->GetGameObject().ActiveInHierarchy()) continue;
+    // The arrow sits on the button it points at.
+    const Transform* parent = entry.Pointer->GetTransform().Parent();
+    if (!parent || !parent->GetGameObject().GetComponent<UIWidget>()) continue;
+    activity = "hint " + entry.ObjName;
+    if (GameState::For(scene).IsInVehicleMode && VehicleManager::Instance &&
+        std::fabs(VehicleManager::Instance->GetSpeed()) > 0.5f) {
+      HoldDriveKeys(driver.Stop({{}, {}, VehicleManager::Instance->GetSpeed(), 1e9f}));
+      return true;  // out only once standing
+    }
+    ReleaseAll();
+    Tap(parent->GetGameObject());
+    return true;
+  }
+  return false;
+}
+
+void Autopilot::PlayMiniGame(Scene&) {
+  activity = "mini-game";
+  LiftDrag();
+  const MiniGamePlayer::Keys k = miniGames.Next(QTEManager::Instance->ActiveQTE());
+  Hold(KeyCode::Space, k.Space);
+  Hold(KeyCode::LeftArrow, k.Left);
+  Hold(KeyCode::RightArrow, k.Right);
+  Hold(KeyCode::UpArrow, k.Up);
+  Hold(KeyCode::DownArrow, k.Down);
+  Hold(KeyCode::W, false);
+}
+
+void Autopilot::WalkTo(Scene& scene, Vector3 target, float dt) {
+  activity = "walking";
+  PlayerHandler* player = GameManager::Instance ? GameManager::Instance->Player.Get() : nullptr;
+  UIRoot* root = scene.FindObjectOfType<UIRoot>();
+  if (!player || !root) return;
+  const Vector3 at = player->GetPosition();
+  const Vector3 forward = player->GetTransform().Forward();
+  const float error = Mathf::DeltaAngle(std::atan2(forward.x, forward.z) * Mathf::Rad2Deg,
+                                        std::atan2(target.x - at.x, target.z - at.z) * Mathf::Rad2Deg);
+  // The look: the mouse dragged across the middle of the screen, re-centred near the edges.
+  const Vector2 centre = root->ScreenSize() * 0.5f;
+  if (!dragAt && busy <= 0.0f && !fingerDown) {
+    dragAt = centre;
+    device.TouchDown(0, *dragAt);
+  } else if (dragAt) {
+    if (dragAt->x < 40.0f || dragAt->x > centre.x * 2.0f - 40.0f) {
+      LiftDrag();
+    } else if (std::fabs(error) > 2.0f) {
+      dragAt->x += std::clamp(error, -40.0f, 40.0f);
+      device.TouchMove(0, *dragAt);
+    }
+  }
+  // Nose against a wall: a sidestep along it before walking on.
+  walkCheck += dt;
+  if (walkCheck > 1.5f) {
+    if (held[KeyCode::W] && Vector3::Distance(at, walkCheckAt) < 0.3f) sidestep = 1.0f;
+    walkCheck = 0.0f;
+    walkCheckAt = at;
+  }
+  sidestep = std::max(0.0f, sidestep - dt);
+  Hold(KeyCode::W, std::fabs(error) < 30.0f);
+  Hold(KeyCode::D, sidestep > 0.0f);
+}
+
 void Autopilot::Think(Scene& scene, float dt) {
+  const std::string before = activity;
+  Act(scene, dt);
+  if (activity != before)
+    Log::Info("autopilot: " + activity +
+              (inJob ? " (" + std::to_string(static_cast<int>(jobTime)) + " s into the job)" : ""));
+}
+
+void Autopilot::Act(Scene& scene, float dt) {
   if (fingerDown) {
     device.TouchUp(0, *fingerDown);
     fingerDown.reset();
@@ -174,6 +266,7 @@ void Autopilot::Think(Scene& scene, float dt) {
   if (!screens) return;
   if (!screens->IsIngame()) {
     ReleaseAll();
+    LiftDrag();
     activity = "menu";
     const auto start =
         map == 1 ? ButtonHandler::ButtonType::StartGameMap2 : ButtonHandler::ButtonType::StartGameMap1;
@@ -184,10 +277,14 @@ void Autopilot::Think(Scene& scene, float dt) {
   if (calls && Shown(calls->MissionPromptContainer)) {
     activity = "call";
     ReleaseAll();
+    LiftDrag();
     if (GameObject* accept = ShownButton(scene, ButtonHandler::ButtonType::AcceptMission)) Tap(*accept);
     return;
   }
   NewAmbulanceMissionManager* jobs = calls ? calls->ambulanceMissionManager.Get() : nullptr;
+  if (QTEManager::Instance && QTEManager::Instance->ActiveQTE()) return PlayMiniGame(scene);
+  Hold(KeyCode::Space, false);
+  if (FollowHint(scene)) return;
   const bool driving = GameState::For(scene).IsInVehicleMode && VehicleManager::Instance;
   // The steps that are driven: to the scene and to hospital. The others are done on foot.
   const bool driveStep =
@@ -197,13 +294,13 @@ void Autopilot::Think(Scene& scene, float dt) {
     DriveTo(scene, *jobs->MissionTarget, dt);
     return;
   }
+  if (!driving && jobs && jobs->InMission && jobs->MissionTarget)
+    return WalkTo(scene, *jobs->MissionTarget, dt);
+  LiftDrag();
   activity = "waiting";
   if (driving) {
     VehicleData& vehicle = VehicleManager::Instance->GetActiveVehicle();
-    if (vehicle.Container) {
-      const RouteDriver::Keys k = driver.Stop({{}, {}, VehicleManager::Instance->GetSpeed(), 1e9f});
-      Hold(KeyCode::W, k.W), Hold(KeyCode::S, k.S), Hold(KeyCode::A, false), Hold(KeyCode::D, false);
-    }
+    if (vehicle.Container) HoldDriveKeys(driver.Stop({{}, {}, VehicleManager::Instance->GetSpeed(), 1e9f}));
   } else {
     ReleaseAll();
   }

@@ -2,13 +2,16 @@
 // Plays the game through the input device a player uses: it looks at what is on screen (the menu, a
 // call, a dialog, the job's target the compass points at) and answers with keys and taps on the
 // interface, never by calling the game. From the menu into the city, accepts calls, drives the streets
-// to the target and on to hospital, and keeps count of the jobs it played.
+// to the scene, gets out and walks to the patient, taps the buttons the hint arrows point at (the
+// tools, the one needed, use, the stretcher), plays the mini-games with the keys, pushes the stretcher
+// to the rear doors and drives to hospital; and keeps count of the jobs it played.
 
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "autopilot/MiniGamePlayer.h"
 #include "autopilot/RouteDriver.h"
 #include "platform/input/KeyCode.h"
 #include "platform/math/Vector2.h"
@@ -40,25 +43,37 @@ class Autopilot {
   const Summary& GetSummary() const { return summary; }
   /// "autopilot: 10 jobs played, 9 won, 1 lost (Time's up 1), 74.2 s a job, 3 stuck"
   std::string SummaryLine() const;
-  /// What it is doing now, for the log and the tests: "menu", "call", "dialog", "driving", "waiting".
+  /// What it is doing now, for the log and the tests: "menu", "call", "dialog", "driving", "hint",
+  /// "mini-game", "walking", "waiting".
   const std::string& Activity() const { return activity; }
   /// The way it is driving, world points; empty when not driving.
   const std::vector<Vector3>& Route() const { return driver.Route(); }
 
  private:
+  void Act(Scene& scene, float dt);
   void Hold(KeyCode key, bool down);
   void Tap(const GameObject& widget);
   void ReleaseAll();
   bool AnswerDialog(Scene& scene);
   void TrackJobs(Scene& scene, float dt);
   void DriveTo(Scene& scene, Vector3 target, float dt);
+  bool FollowHint(Scene& scene);
+  void PlayMiniGame(Scene& scene);
+  void WalkTo(Scene& scene, Vector3 target, float dt);
+  void LiftDrag();
+  void HoldDriveKeys(const RouteDriver::Keys& k);
 
   ScriptedInput& device;
   int map;
   RouteDriver driver;
   std::map<KeyCode, bool> held;
   std::optional<Vector2> fingerDown;  // lifted at the next Think, which makes a click
-  float busy = 0.0f;                  // seconds before the next tap, so the interface can answer
+  std::optional<Vector2> dragAt;      // the finger held on the look area while walking
+  MiniGamePlayer miniGames;
+  Vector3 walkCheckAt;
+  float walkCheck = 0.0f;
+  float sidestep = 0.0f;
+  float busy = 0.0f;  // seconds before the next tap, so the interface can answer
   std::optional<Vector3> routedTo;
   float sinceRoute = 0.0f;
   std::string activity = "waiting";

@@ -17,8 +17,8 @@ float Bearing(Vector3 forward, Vector3 to) {
 }
 
 // Speeds in mph: the open road, a corner, a sharp one; and the turn past which a corner counts as sharp.
-constexpr float kCruise = 38.0f;
-constexpr float kCorner = 17.0f;
+constexpr float kCruise = 65.0f;
+constexpr float kCorner = 20.0f;
 constexpr float kSharp = 10.0f;
 constexpr float kArrive = 12.0f;
 
@@ -112,7 +112,7 @@ RouteDriver::Keys RouteDriver::Drive(const Car& car, float dt) {
     k.D = error < 0.0f;
     return k;
   }
-  const float turn = TurnAhead(std::max(25.0f, std::fabs(speed) * 1.2f));
+  const float turn = TurnAhead(std::max(25.0f, std::fabs(speed) * 1.6f));
   float wanted = turn > 60.0f ? kCorner : (turn > 25.0f ? (kCruise + kCorner) * 0.5f : kCruise);
   if (std::fabs(error) > 25.0f) wanted = kSharp;
   wanted = std::min(wanted, kArrive + toEnd * 0.5f);

@@ -1,6 +1,7 @@
 // The autopilot in the whole game, playing through the scripted input device only: from the menu into
-// the city with a tap on the start button, over the streets to the job's scene, and a call answered
-// with the accept button.
+// the city with a tap on the start button, over the streets to the job's scene, out, on foot to the
+// patient, the tools the hint arrows point at, the mini-game, the stretcher and the hospital; and a
+// call answered with the accept button.
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ class AutopilotPlays : public ::testing::Test {
   std::set<std::string> activities;
 };
 
-TEST_F(AutopilotPlays, FromTheMenuOverTheStreetsToTheScene) {
+TEST_F(AutopilotPlays, AJobFromTheMenuToTheHospital) {
   ASSERT_TRUE(run.Built());
   ASSERT_TRUE(PlayUntil([] { return ScreenManager::Instance->IsIngame(); }, 10.0f))
       << "the start button was tapped";
@@ -60,13 +61,21 @@ TEST_F(AutopilotPlays, FromTheMenuOverTheStreetsToTheScene) {
   const Vector3 scene = *Jobs()->MissionTarget;
   ASSERT_GT(std::hypot(scene.x - start.x, scene.z - start.z), 100.0f) << "a drive worth the name";
   // Reached when the job moves on from its drive to the scene.
-  ASSERT_TRUE(PlayUntil([&] { return Jobs()->ActiveComponent() != driveStep; }, 120.0f))
+  ASSERT_TRUE(PlayUntil([&] { return Jobs()->ActiveComponent() != driveStep; }, 200.0f))
       << "still " << std::hypot(scene.x - Ambulance().x, scene.z - Ambulance().z) << " m away";
   EXPECT_TRUE(Jobs()->InMission) << "moved on, not lost";
   EXPECT_LT(std::hypot(scene.x - Ambulance().x, scene.z - Ambulance().z), 20.0f);
   EXPECT_LT(pilot.GetSummary().stuckEvents, 3);
   // It keeps to the streets: the way it drove was worked out over the road graph, corner by corner.
   EXPECT_GT(pilot.Route().size(), 2u);
+
+  ASSERT_TRUE(PlayUntil([&] { return pilot.GetSummary().played == 1; }, 300.0f))
+      << "doing: " << pilot.Activity();
+  EXPECT_EQ(pilot.GetSummary().won, 1) << pilot.SummaryLine();
+  EXPECT_EQ(Jobs()->PeopleSaved, 1);
+  for (const char* did : {"walking", "mini-game", "hint pointer-out", "hint pointer-tools",
+                          "hint pointer-use", "hint pointer-stretcher"})
+    EXPECT_TRUE(activities.count(did)) << did;
 }
 
 TEST_F(AutopilotPlays, ACallIsAnsweredWithTheAcceptButtonAfterAJobEnds) {
