@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/DemoMode.h"
 #include "app/EngineServices.h"
 #include "autopilot/Autopilot.h"
 #include "autopilot/Recorder.h"
@@ -71,9 +72,13 @@ RunSession::RunSession(const AppOptions& options, EngineServices& services, std:
     if (recorder && pilotInput) pilotInput->SetListener(recorder.get());
     if (recorder && !pilotInput) services.Listen(recorder.get());
   }
+  // A recorded or replayed run must not turn into a demo halfway; headless runs are scripted.
+  if (!options.headless && !autopilot && !replayer && !recorder)
+    demo = std::make_unique<DemoMode>(services.Input());
 }
 
 RunSession::~RunSession() {
+  demo.reset();
   if (recorder) services.Listen(nullptr);
   if (pilotInput) Input::SetCurrent(&services.Input());
 }
@@ -84,6 +89,7 @@ float RunSession::BeforeFrame(Scene& scene, float deltaTime) {
     services.Input().BeginFrame(deltaTime);
     autopilot->Think(scene, deltaTime);
   }
+  if (demo) demo->BeforeFrame(scene, deltaTime);
   return deltaTime;
 }
 
@@ -95,6 +101,7 @@ void RunSession::AfterFrame(Scene& scene, float deltaTime, int frame) {
   }
   if (recorder) recorder->FrameDone(scene, deltaTime);
   if (replayer) replayer->FrameDone(scene);
+  if (demo) demo->AfterFrame(deltaTime);
 }
 
 InputDevice& RunSession::PlayerInput() { return services.Input(); }

@@ -1,6 +1,6 @@
 #pragma once
 // What a run does around its frames besides playing them: pressing start for --autostart, writing a
-// recording, playing one back and checking it.
+// recording, playing one back and checking it, the autopilot's turn, and the menu's demo in a window.
 
 #include <memory>
 #include <optional>
@@ -11,6 +11,7 @@
 namespace sv {
 
 class Autopilot;
+class DemoMode;
 class EngineServices;
 class InputDevice;
 class ScriptedInput;
@@ -45,6 +46,7 @@ class RunSession {
   std::unique_ptr<ScriptedInput> pilotInput;
   std::unique_ptr<Autopilot> autopilot;
   int autoplayJobs = 0;
+  std::unique_ptr<DemoMode> demo;
 };
 
 /// Reads --replay's file and takes the recorded seed and options into `options`. On a file that cannot
