@@ -13,7 +13,8 @@
 namespace sv {
 
 EngineServices::EngineServices(const AppOptions& options) {
-  const bool repeatable = !options.record.empty() || !options.replay.empty();
+  // The autopilot's play is not the player's progress either.
+  const bool repeatable = !options.record.empty() || !options.replay.empty() || options.autoplay;
   prefs = repeatable ? PrefsStore::InMemory()
                      : PrefsStore::Open(options.dataDir.empty() ? DefaultDataDirectory() : options.dataDir);
   PrefsStore::SetCurrent(prefs.get());

@@ -17,8 +17,8 @@ class Scene;
 class EngineServices {
  public:
   /// Headless runs read a scripted input device (so runs repeat) and mix audio into memory. A replay
-  /// reads the replay device; recorded and replayed runs keep their settings in memory, so a replay
-  /// starts from the same settings the recording did.
+  /// reads the replay device; recorded, replayed and autopilot runs keep their settings in memory, so
+  /// a replay starts from the same settings the recording did and the player's progress is untouched.
   explicit EngineServices(const AppOptions& options);
   ~EngineServices();
   EngineServices(const EngineServices&) = delete;

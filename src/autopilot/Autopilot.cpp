@@ -7,6 +7,7 @@
 #include "game/GameManager.h"
 #include "maps/MapAtlas.h"
 #include "medical/QTEManager.h"
+#include "missions/BackdoorDestination.h"
 #include "missions/BaseAmbulanceDestinationComponent.h"
 #include "missions/MissionController.h"
 #include "missions/NewAmbulanceMissionManager.h"
@@ -218,6 +219,14 @@ void Autopilot::WalkTo(Scene& scene, Vector3 target, float dt) {
   UIRoot* root = scene.FindObjectOfType<UIRoot>();
   if (!player || !root) return;
   const Vector3 at = player->GetPosition();
+  // The way back to the ambulance is the way walked in: through the same doorways, retraced.
+  if (walkingBack) {
+    while (!trail.empty() && std::hypot(trail.back().x - at.x, trail.back().z - at.z) < 1.2f)
+      trail.pop_back();
+    if (!trail.empty()) target = trail.back();
+  } else if (trail.empty() || std::hypot(trail.back().x - at.x, trail.back().z - at.z) > 1.0f) {
+    trail.push_back(at);
+  }
   const Vector3 forward = player->GetTransform().Forward();
   const float error = Mathf::DeltaAngle(std::atan2(forward.x, forward.z) * Mathf::Rad2Deg,
                                         std::atan2(target.x - at.x, target.z - at.z) * Mathf::Rad2Deg);
@@ -289,13 +298,16 @@ void Autopilot::Act(Scene& scene, float dt) {
   // The steps that are driven: to the scene and to hospital. The others are done on foot.
   const bool driveStep =
       jobs && jobs->InMission && dynamic_cast<BaseAmbulanceDestinationComponent*>(jobs->ActiveComponent());
+  if (driving) trail.clear();  // a new walk starts at the ambulance
   if (driving && driveStep && jobs->MissionTarget) {
     activity = "driving";
     DriveTo(scene, *jobs->MissionTarget, dt);
     return;
   }
-  if (!driving && jobs && jobs->InMission && jobs->MissionTarget)
+  if (!driving && jobs && jobs->InMission && jobs->MissionTarget) {
+    walkingBack = dynamic_cast<BackdoorDestination*>(jobs->ActiveComponent()) != nullptr;
     return WalkTo(scene, *jobs->MissionTarget, dt);
+  }
   LiftDrag();
   activity = "waiting";
   if (driving) {

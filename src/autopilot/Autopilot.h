@@ -73,6 +73,8 @@ class Autopilot {
   Vector3 walkCheckAt;
   float walkCheck = 0.0f;
   float sidestep = 0.0f;
+  std::vector<Vector3> trail;  // where it walked from the ambulance, a point a metre
+  bool walkingBack = false;
   float busy = 0.0f;  // seconds before the next tap, so the interface can answer
   std::optional<Vector3> routedTo;
   float sinceRoute = 0.0f;
