@@ -66,7 +66,7 @@ void Build(benchmark::State& state, const CityLayout& layout) {
     state.counters["meshes"] = city.Meshes;
     size_t vertices = 0;
     for (const MeshSetRenderer* set : scene.FindObjectsOfType<MeshSetRenderer>(true))
-      for (const MeshSetRenderer::Part& part : set->Parts()) vertices += part.mesh->positions.size();
+      for (const MeshSetRenderer::Part& part : set->Parts()) vertices += part.mesh->VertexCount();
     state.counters["vertices"] = static_cast<double>(vertices);
   }
 }

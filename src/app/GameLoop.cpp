@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 
+#include "app/QuitSignals.h"
 #include "app/RunSession.h"
 #include "game/GameManager.h"
 #include "platform/core/Log.h"
@@ -15,7 +17,18 @@
 namespace sv {
 namespace {
 
-bool QuitRequested() { return GameManager::Instance && GameManager::Instance->QuitRequested(); }
+bool QuitRequested() {
+  if (const int signal = QuitSignalReceived()) {
+    static bool said = false;
+    if (!said) Log::Info("app: quitting on signal " + std::to_string(signal));
+    said = true;
+    return true;
+  }
+  return GameManager::Instance && GameManager::Instance->QuitRequested();
+}
+
+// Every way out of a loop ends here: the game hears that it quits and writes what it counted.
+void EndRun(Scene& scene) { scene.SendApplicationQuit(); }
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -33,6 +46,7 @@ int RunHeadless(Scene& scene, RenderDevice* device, const AppOptions& options, R
     summary.simulatedSeconds += dt;
     session.AfterFrame(scene, dt, summary.frames);
   }
+  EndRun(scene);
   summary.wallSeconds = Seconds(std::chrono::steady_clock::now() - start);
   std::printf("%s\n", FormatSummary(summary).c_str());
   if (!options.screenshot.empty()) {
@@ -50,6 +64,9 @@ int RunWindowed(Scene& scene, RenderDevice& device, const AppOptions& options, R
   auto last = std::chrono::steady_clock::now();
   int frames = 0;
   while (!device.IsCloseRequested() && !QuitRequested()) {
+    // The window's own events come first, so this frame reads touches against the size the window has
+    // now (the first frame too, when the window may not have the size it was asked for).
+    if (!device.ProcessWindowEvents()) break;
     const auto now = std::chrono::steady_clock::now();
     // A stall (a dragged window, a breakpoint) must not turn into one giant step.
     const float dt =
@@ -61,16 +78,26 @@ int RunWindowed(Scene& scene, RenderDevice& device, const AppOptions& options, R
     ++frames;
     session.AfterFrame(scene, dt, frames);
     if (session.Finished()) break;
-    if (!device.ProcessWindowEvents()) break;
     if (session.PlayerInput().GetKeyDown(KeyCode::F11)) device.ToggleFullscreen();
     if (options.frames > 0 && frames >= options.frames) break;
   }
   device.OnFocusChanged.Remove(focus);
+  EndRun(scene);
   if (!options.screenshot.empty() && !device.Screenshot(options.screenshot.string())) {
     std::fprintf(stderr, "sirenvale: could not write the screenshot %s\n", options.screenshot.c_str());
     return 1;
   }
   return session.Finish();
+}
+
+int RunHeadless(Scene& scene, RenderDevice* device, const AppOptions& options) {
+  RunSession session(options);
+  return RunHeadless(scene, device, options, session);
+}
+
+int RunWindowed(Scene& scene, RenderDevice& device, const AppOptions& options) {
+  RunSession session(options);
+  return RunWindowed(scene, device, options, session);
 }
 
 std::string FormatSummary(const RunSummary& s) {

@@ -23,6 +23,9 @@ struct RunSummary {
 int RunHeadless(Scene& scene, RenderDevice* device, const AppOptions& options, RunSession& session);
 /// Runs until quit; `options.frames` > 0 stops after that many frames. Returns the process exit code.
 int RunWindowed(Scene& scene, RenderDevice& device, const AppOptions& options, RunSession& session);
+/// The same with a session that only does --autostart.
+int RunHeadless(Scene& scene, RenderDevice* device, const AppOptions& options);
+int RunWindowed(Scene& scene, RenderDevice& device, const AppOptions& options);
 
 std::string FormatSummary(const RunSummary& summary);
 

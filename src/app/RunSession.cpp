@@ -48,8 +48,12 @@ std::optional<Recording> LoadReplay(AppOptions& options) {
   return recording;
 }
 
-RunSession::RunSession(const AppOptions& options, EngineServices& services, std::optional<Recording> replay)
-    : services(services), autostartPending(options.autostart), verify(options.verify) {
+RunSession::RunSession(const AppOptions& options)
+    : services(nullptr), autostartPending(options.autostart), verify(false) {}
+
+RunSession::RunSession(const AppOptions& options, EngineServices& engine, std::optional<Recording> replay)
+    : services(&engine), autostartPending(options.autostart), verify(options.verify) {
+  EngineServices& services = engine;
   if (replay) {
     auto* device = dynamic_cast<ReplayInput*>(&services.Input());
     if (device) replayer = std::make_unique<Replayer>(std::move(*replay), *device);
@@ -79,14 +83,14 @@ RunSession::RunSession(const AppOptions& options, EngineServices& services, std:
 
 RunSession::~RunSession() {
   demo.reset();
-  if (recorder) services.Listen(nullptr);
-  if (pilotInput) Input::SetCurrent(&services.Input());
+  if (recorder) services->Listen(nullptr);
+  if (pilotInput) Input::SetCurrent(&services->Input());
 }
 
 float RunSession::BeforeFrame(Scene& scene, float deltaTime) {
   if (replayer && replayer->HasFrames()) return replayer->StartFrame();
   if (autopilot) {
-    services.Input().BeginFrame(deltaTime);
+    services->Input().BeginFrame(deltaTime);
     autopilot->Think(scene, deltaTime);
   }
   if (demo) demo->BeforeFrame(scene, deltaTime);
@@ -104,7 +108,7 @@ void RunSession::AfterFrame(Scene& scene, float deltaTime, int frame) {
   if (demo) demo->AfterFrame(deltaTime);
 }
 
-InputDevice& RunSession::PlayerInput() { return services.Input(); }
+InputDevice& RunSession::PlayerInput() { return services ? services->Input() : Input::Current(); }
 
 bool RunSession::Finished() const {
   if (autopilot) return autoplayJobs > 0 && autopilot->GetSummary().played >= autoplayJobs;

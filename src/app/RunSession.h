@@ -21,6 +21,8 @@ class Scene;
 
 class RunSession {
  public:
+  /// A run that only presses start for --autostart, reading the current input device.
+  explicit RunSession(const AppOptions& options);
   /// `replay`: the recording loaded for --replay (the services then read a replay device).
   RunSession(const AppOptions& options, EngineServices& services, std::optional<Recording> replay);
   ~RunSession();
@@ -38,7 +40,7 @@ class RunSession {
   int Finish() const;
 
  private:
-  EngineServices& services;
+  EngineServices* services;
   bool autostartPending;
   bool verify;
   std::unique_ptr<Recorder> recorder;

@@ -9,11 +9,13 @@
 #include "app/AppOptions.h"
 #include "app/EngineServices.h"
 #include "app/GameLoop.h"
+#include "app/QuitSignals.h"
 #include "app/RunSession.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Renderer.h"
 #include "world/WorldBuilder.h"
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  sv::InstallQuitSignalHandlers();
   std::optional<sv::Recording> replay = sv::LoadReplay(options);
   sv::Random::InitState(options.seed);
   sv::EngineServices services(options);
@@ -70,7 +73,8 @@ int main(int argc, char** argv) {
   services.Attach(scene);
   if (device) scene.AddSystem<sv::Renderer>(*device, scene);
   const auto contentDir = options.contentDir.empty() ? sv::DefaultContentDirectory() : options.contentDir;
-  if (!sv::BuildGame(scene, contentDir, sv::GameServices{&mixer, &synth}))
+  const auto dataDir = options.dataDir.empty() ? sv::DefaultDataDirectory() : options.dataDir;
+  if (!sv::BuildGame(scene, contentDir, sv::GameServices{&mixer, &synth, dataDir}))
     return 1;  // the content error is in the log
 
   return options.headless ? sv::RunHeadless(scene, device.get(), options, session)

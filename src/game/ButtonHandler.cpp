@@ -7,7 +7,9 @@
 #include "fire/FireMissionManager.h"
 #include "fire/HoseControls.h"
 #include "game/GameManager.h"
+#include "game/ProgressCheckpoint.h"
 #include "game/SensitivityBarHandler.h"
+#include "houseads/IAS_Manager.h"
 #include "input/AccelerometerManager.h"
 #include "input/InputManager.h"
 #include "medical/HeartRateMonitor.h"
@@ -58,10 +60,12 @@ void Jobs(F action) {
 // ---- the actions, in the order of the table ----------------------------------------------------
 
 void GoMainMenu(ButtonHandler&) {
-  // IAS_Manager::RefreshBanners(Square, false) joins here once house ads exist.
+  IAS_Manager::RefreshBanners(IASAdSize::Square, false);
   Game([](GameManager& g) { g.CleanupLevel(); });
   if (CameraManager::Instance) CameraManager::Instance->SetCameraMode(CameraManager::CameraMode::Menu);
   SetScreen(ScreenType::Menu, true);
+  // Leaving the level is a natural end of a session: what was counted in it reaches the disk.
+  if (ProgressCheckpoint::Instance) ProgressCheckpoint::Instance->SaveNow();
 }
 
 void UnPauseGame(ButtonHandler&) {
@@ -69,13 +73,13 @@ void UnPauseGame(ButtonHandler&) {
   Calibrate();
   SensitivityBarHandler::SaveSensitivity();
   Pause(false);
-  // IAS_Manager::RefreshBanners(Square, false) joins here once house ads exist.
+  IAS_Manager::RefreshBanners(IASAdSize::Square, false);
 }
 
 void StartGameMap(int map) {
   GameManager* game = GameManager::Instance;
   if (!game) return;
-  // IAS_Manager::RefreshBanners(Square, false) joins here once house ads exist.
+  IAS_Manager::RefreshBanners(IASAdSize::Square, false);
   game->SetMap(map);
   Vehicles([](VehicleManager& v) { v.LoadSavedVehicleSelection(); });
   game->EnterGame();
@@ -202,7 +206,7 @@ constexpr Row Rows[] = {
     {"StartGameMap2", BT::StartGameMap2, [](ButtonHandler&) { StartGameMap(1); }},
     {"GoLevelSelect", BT::GoLevelSelect,
      [](ButtonHandler&) {
-       // IAS_Manager::RefreshBanners(Square, false) joins here once house ads exist.
+       IAS_Manager::RefreshBanners(IASAdSize::Square, false);
        Popup("Level select not setup", "Implement a level select screen!");
      }},
     {"SelectBike1", BT::SelectBike1, [](ButtonHandler&) { SelectVehicle(0); }},

@@ -4,6 +4,7 @@
 
 #include "audio/SoundManager.h"
 #include "fire/FireMissionManager.h"
+#include "houseads/IAS_Manager.h"
 #include "input/AccelerometerManager.h"
 #include "input/InputManager.h"
 #include "input/TouchJoystick.h"
@@ -16,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/net/OpenUrl.h"
 #include "platform/services/DeviceServices.h"
 #include "player/CameraManager.h"
 #include "player/InteriorController.h"
@@ -99,9 +101,18 @@ Routine GameManager::StartRoutineSteps() {
 }
 
 void GameManager::ApplyStoredSettings() {
-  const SettingsStore settings =
-      SaveDataManager::Instance ? SaveDataManager::Instance->PlayerSettings : SettingsStore{};
-  SetControlMethod(settings.ControlMethod);
+  SaveDataManager* save = SaveDataManager::Instance;
+  const SettingsStore settings = save ? save->PlayerSettings : SettingsStore{};
+  ControlMethods method = settings.ControlMethod;
+  // A method the game does not know (a save edited by hand) would hide both the joystick and the
+  // tilt controls: the joystick stands in, and the record is put right with the save below.
+  if (method != ControlMethods::Joystick && method != ControlMethods::Tilt) {
+    Log::Warning("game: the stored control method " + std::to_string(static_cast<int>(method)) +
+                 " is not one the game knows; steering with the joystick");
+    method = ControlMethods::Joystick;
+    if (save) save->SetControlMethod(method);
+  }
+  SetControlMethod(method);
   // As a user action, so the settings record is saved once at every start.
   SetHandedMode(settings.IsRightHanded, true);
   const float stored = settings.RotationSensitivity;
@@ -190,6 +201,13 @@ void GameManager::OnControllerActiveChanged(bool isActive) {
   else
     SetTouchUIMode();
   ShowMiniGamePrompts();
+  // A pad taking over answers the level entry's control question: play goes on with it, as after a
+  // choice (the question paused the game, and the pad has no button for it).
+  if (isActive && ScreenManager::Instance && ScreenManager::Instance->IsScreenActive(ScreenType::ControlSelect)) {
+    SetScreen(ScreenType::Ingame, true);
+    if (AccelerometerManager::Instance) AccelerometerManager::Instance->SetCalibrationAngle();
+    SetPausedState(false);
+  }
 }
 
 // ---- pause, mute, back screen ----------------------------------------------------------------
@@ -236,7 +254,7 @@ void GameManager::SetBackscreenState(bool BackscreenState) {
     SetPausedState(WasPausedBeforeBackscreen);
     HideScreen(ScreenType::Backscreen);
   }
-  // IAS_Manager::RefreshBanners(Square, false) joins here once house ads exist.
+  IAS_Manager::RefreshBanners(IASAdSize::Square, false);
 }
 
 // ---- every frame -----------------------------------------------------------------------------
@@ -318,7 +336,7 @@ void GameManager::EnterGame() { StartRoutine("EnterGame", LevelEntryRoutine()); 
 Routine GameManager::LevelEntryRoutine() {
   if (VehicleManager* vehicles = VehicleManager::Instance) vehicles->HideAllVehicles();
   SetScreen(ScreenType::Loading, true);
-  // IAS_Manager::RefreshBanners(Square, false) joins here once house ads exist.
+  IAS_Manager::RefreshBanners(IASAdSize::Square, false);
   // Real-time waits, so the entry goes on while the time scale is 0.
   co_await WaitForSecondsRealtime(0.5);
   co_await WaitForSecondsRealtime(0.5);
@@ -529,15 +547,19 @@ void GameManager::SetMissionDebugMode(bool debugMode) {
   SetActive(Hud.swapMissionDebugButton, debugMode);
 }
 
-void GameManager::OpenMoreGamesLink() {
-  // The device services' store-page function joins here once they exist.
-  Log::Info("game: the more-games store page is not available in this build");
+namespace {
+// A desktop's store page is a web page, opened in the player's browser.
+void OpenStorePage(const std::string& url, const char* which) {
+  if (url.empty())
+    Log::Info(std::string("game: this build has no ") + which + " store page");
+  else
+    OpenUrl(url);
 }
+}  // namespace
 
-void GameManager::OpenRateLink() {
-  // The device services' store-page function joins here once they exist.
-  Log::Info("game: the rating store page is not available in this build");
-}
+void GameManager::OpenMoreGamesLink() { OpenStorePage(MoreGamesUrl, "more-games"); }
+
+void GameManager::OpenRateLink() { OpenStorePage(RateUrl, "rating"); }
 
 void GameManager::ShowPersonalisationScreen() { SetScreen(ScreenType::AdPersonalisation, false); }
 void GameManager::HidePersonalisationScreen() { HideScreen(ScreenType::AdPersonalisation); }

@@ -7,6 +7,7 @@
 // lives as long as the game runs.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/FPSTool.h"
@@ -64,6 +65,9 @@ class GameManager : public Behaviour {
   Event<> OnInteractUsed;
   /// While set the back key is ignored here (the controller prompt owns it).
   bool IsBackButtonBusy = false;
+  /// The store pages OpenMoreGamesLink and OpenRateLink open in the browser; empty: they only log.
+  std::string MoreGamesUrl;
+  std::string RateUrl;
 
   /// The HUD's controls, panels and hint flashes (scene references).
   HudLayout Hud;

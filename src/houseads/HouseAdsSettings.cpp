@@ -16,15 +16,24 @@ std::string Origin(const ContentValue& root, std::string_view key, const std::st
   return origin;
 }
 
+std::string WebPage(const ContentValue& root, std::string_view key, const std::string& fallback) {
+  const auto value = root.Find(key);
+  if (!value) return fallback;
+  const std::string page = value->String();
+  if (!page.starts_with("https://") || page.size() <= 8 || page.find_first_of(" \t\r\n") != std::string::npos)
+    value->Fail("must be an https:// address");
+  return page;
+}
+
 }  // namespace
 
 HouseAdsSettings LoadHouseAdsSettings(const std::filesystem::path& file) {
   HouseAdsSettings settings;
   HouseAdsSettings read;
   const std::string error = ReadContentFile(file, [&](const ContentValue& root) {
-    root.OnlyKeys({"version", "enabled", "feedHost", "secondBrandFeedHost", "appStore", "bundleId", "appVersion",
-                   "television", "cacheSizeCapMegabytes", "squareBackscreenAds", "tallBackscreenAds",
-                   "advancedLogging"});
+    root.OnlyKeys({"version", "enabled", "feedHost", "secondBrandFeedHost", "appStore", "bundleId",
+                   "appVersion", "television", "cacheSizeCapMegabytes", "squareBackscreenAds",
+                   "tallBackscreenAds", "advancedLogging", "moreGamesUrl", "rateUrl"});
     root["version"].Int(1, 1);
     read.Enabled = root.Bool("enabled", read.Enabled);
     read.FeedHost = Origin(root, "feedHost", read.FeedHost);
@@ -41,6 +50,8 @@ HouseAdsSettings LoadHouseAdsSettings(const std::filesystem::path& file) {
     read.SquareBackscreenAds = root.Int("squareBackscreenAds", read.SquareBackscreenAds, 0, 8);
     read.TallBackscreenAds = root.Int("tallBackscreenAds", read.TallBackscreenAds, 0, 8);
     read.AdvancedLogging = root.Bool("advancedLogging", read.AdvancedLogging);
+    read.MoreGamesUrl = WebPage(root, "moreGamesUrl", read.MoreGamesUrl);
+    read.RateUrl = WebPage(root, "rateUrl", read.RateUrl);
   });
   if (!error.empty()) {
     Log::Warning("houseads: " + error);

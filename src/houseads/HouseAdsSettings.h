@@ -23,6 +23,9 @@ struct HouseAdsSettings {
   bool Television = false;
   /// The most the cached pictures may take on disk, bytes.
   uint64_t CacheSizeCapBytes = 32u << 20;
+  /// The store pages the menu's "More games" and the back screen's "Rate" buttons open in the browser.
+  std::string MoreGamesUrl = "https://sirenvale.invalid/more-games";
+  std::string RateUrl = "https://sirenvale.invalid/rate";
   int SquareBackscreenAds = 3;
   int TallBackscreenAds = 0;
   bool AdvancedLogging = false;

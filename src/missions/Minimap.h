@@ -26,8 +26,9 @@ class Minimap : public Behaviour {
   Ref<UIWidget> target;
   /// Metres of the town across the map.
   float viewMetres = 700.0f;
-  /// Pixels of the whole map's picture across.
-  int pictureWidth = 2048;
+  /// Pixels of the whole map's picture across: Wrenfield's 700 m fill about the frame's 160 pixels,
+  /// and the picture costs 4 MB, here and again on the GPU (at 2048 it was 17 MB each).
+  int pictureWidth = 1024;
   /// UI units of the frame around the picture.
   float border = 4.0f;
 

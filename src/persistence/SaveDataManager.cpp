@@ -1,5 +1,7 @@
 #include "persistence/SaveDataManager.h"
 
+#include <limits>
+
 #include "persistence/RecordCodec.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
@@ -73,6 +75,26 @@ void SaveDataManager::SetTotalJobsCompleted(int32_t count) {
 void SaveDataManager::SetTotalJobsFailed(int32_t count) {
   PlayerAnalytics.TotalJobsFailed = count;
   MarkChanged(SaveDataTypes::SavedData_Analytics);
+}
+
+void SaveDataManager::CountLaunch() {
+  if (PlayerAnalytics.TotalLaunches < std::numeric_limits<int32_t>::max()) PlayerAnalytics.TotalLaunches += 1;
+  MarkChanged(SaveDataTypes::SavedData_Analytics);
+}
+
+void SaveDataManager::AddPlayTime(float seconds) {
+  if (seconds > 0.0f) PlayerAnalytics.TotalPlayTime += seconds;
+}
+
+void SaveDataManager::SetVehicleMileage(int32_t vehicleId, float miles) {
+  float* fields[] = {&PlayerAnalytics.MileageVehicle0, &PlayerAnalytics.MileageVehicle1,
+                     &PlayerAnalytics.MileageVehicle2, &PlayerAnalytics.MileageVehicle3};
+  if (vehicleId >= 0 && vehicleId < 4) *fields[vehicleId] = miles;
+}
+
+void SaveDataManager::SaveProgressNow() {
+  analyticsChanged = true;
+  SaveChanged();
 }
 
 bool SaveDataManager::HasUnsavedChanges(SaveDataTypes type) const {
@@ -208,9 +230,10 @@ void SaveDataManager::LoadData() {
 void SaveDataManager::SaveEncryptedString(SaveDataTypes type, std::string_view text) {
   PrefsStore& store = PrefsStore::Current();
   store.SetString(KeyName(type), text);
-  if (store.LastOperationFailed()) {
+  const bool failed = store.LastOperationFailed();
+  if (failed && !saveFailing)
     Log::Error("Saving the preferences failed! Reason: the preferences store could not write its file");
-  }
+  saveFailing = failed;
 }
 
 void SaveDataManager::SaveSingle(SaveDataTypes SelectedSave) {

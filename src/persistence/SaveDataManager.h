@@ -53,6 +53,17 @@ class SaveDataManager : public Behaviour {
   /// The jobs completed and failed, all kinds together.
   void SetTotalJobsCompleted(int32_t count);
   void SetTotalJobsFailed(int32_t count);
+  /// One more start of the game, counted in TotalLaunches.
+  void CountLaunch();
+  // Kept in the progress record without a save of their own: they change all the time, and the
+  // progress checkpoints (SaveProgressNow) store them.
+  /// Adds `seconds` (real time) to TotalPlayTime.
+  void AddPlayTime(float seconds);
+  /// Mirrors a vehicle's own mileage (miles) into MileageVehicle0..3; vehicles past the fourth have no
+  /// field there and are kept only under their own preference key.
+  void SetVehicleMileage(int32_t vehicleId, float miles);
+  /// Saves the progress record now, with every other changed record.
+  void SaveProgressNow();
   /// Saves every changed record now, settings first. Also runs when the manager goes away.
   void SaveChanged();
   /// A setter changed `type` and it is not saved yet.
@@ -109,6 +120,8 @@ class SaveDataManager : public Behaviour {
   bool settingsChanged = false;
   bool analyticsChanged = false;
   bool saveScheduled = false;
+  /// Saves fail until one lands again; the failure is logged once, not at every save.
+  bool saveFailing = false;
 };
 
 }  // namespace sv

@@ -2,6 +2,7 @@
 
 #include "platform/core/Layers.h"
 #include "platform/core/Transform.h"
+#include "platform/render/LineRenderer.h"
 
 namespace sv {
 
@@ -27,6 +28,10 @@ void RopeHandler::Update() {
     ropeLine.push_back(p);
   }
   CurRopeDistance = length;
+  if (LineRenderer* line = RopeRenderer.Get()) {
+    line->SetUseWorldSpace(true);
+    line->SetPositions(ropeLine);
+  }
 }
 
 float RopeHandler::GetRopeJointDistance() const {

@@ -1,5 +1,5 @@
 #pragma once
-// A rope made of jointed points: it measures its length and keeps the line drawn through its points.
+// A rope made of jointed points: it measures its length and draws the line through its points.
 // The points themselves (RopeJoint) follow their anchors or hang between their neighbours.
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 namespace sv {
 
+class LineRenderer;
 class Transform;
 
 class RopeHandler : public Behaviour {
@@ -20,6 +21,8 @@ class RopeHandler : public Behaviour {
 
   /// The rope's points, in order along it.
   std::vector<Ref<Transform>> RopeJoints;
+  /// Draws the line through the points each frame; may be empty (the line is still measured).
+  Ref<LineRenderer> RopeRenderer;
   /// Metres along the rope through all its points, as of the last frame.
   float CurRopeDistance = 0.0f;
   /// Layers the free points settle on (the on-foot player's ground layers).
@@ -28,8 +31,7 @@ class RopeHandler : public Behaviour {
   /// it is (scene).
   Ref<Transform> PlayerTransform;
 
-  /// The line through the points (world metres) as of the last frame; the rope's line renderer
-  /// shows these.
+  /// The line through the points (world metres) as of the last frame, as RopeRenderer shows it.
   const std::vector<Vector3>& RopeLine() const { return ropeLine; }
   /// CurRopeDistance divided by the number of points (0 without points).
   float GetRopeJointDistance() const;

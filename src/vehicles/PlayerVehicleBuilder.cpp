@@ -12,6 +12,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleDamage.h"
 #include "platform/vehicle/VehicleTireEffects.h"
+#include "vehicles/CollisionDetector.h"
 #include "vehicles/SirenHandler.h"
 #include "vehicles/TrailerController.h"
 #include "vehicles/VehicleHandler.h"
@@ -91,6 +92,8 @@ VehicleData BuildPlayerVehicle(Scene& scene, const VehicleRosterEntry& entry, So
                          SirenSource(scene, *root, entry.HasWail, "SirenWail", synth),
                          SirenSource(scene, *root, entry.HasYelp, "SirenYelp", synth));
   root->AddComponent<WaterCollisionHandler>();
+  // Reports pedestrians touched and crashes with a patient aboard.
+  root->AddComponent<CollisionDetector>();
   auto* siren = root->AddComponent<SirenHandler>();
 
   const float halfWidth = entry.BodySize.x * 0.5f;
@@ -123,9 +126,17 @@ VehicleData BuildPlayerVehicle(Scene& scene, const VehicleRosterEntry& entry, So
     trailer->SetActive(false);
     if (bikeLayer >= 0) trailer->SetLayer(bikeLayer);
     trailer->GetTransform().SetPosition({0.0f, 0.0f, -halfLength - 0.6f - t.Size.z * 0.5f});
-    auto* trailerBox = trailer->AddComponent<BoxCollider>();
-    trailerBox->SetSize(t.Size);
-    trailerBox->SetCenter({0.0f, lift + t.Size.y * 0.5f, 0.0f});
+    // A flatbed: a 0.3 m bed with low sides (together one compound with the body), so cargo rides on
+    // the bed the player sees rather than on top of the trailer's whole height.
+    auto* bed = trailer->AddComponent<BoxCollider>();
+    bed->SetSize({t.Size.x, 0.3f, t.Size.z});
+    bed->SetCenter({0.0f, lift + 0.15f, 0.0f});
+    for (float side : {-1.0f, 1.0f}) {
+      GameObject* wall = Child(scene, *trailer, side < 0.0f ? "SideWallLeft" : "SideWallRight",
+                               {side * (t.Size.x * 0.5f - 0.04f), lift + 0.3f + t.Size.y * 0.2f, 0.0f});
+      if (bikeLayer >= 0) wall->SetLayer(bikeLayer);
+      wall->AddComponent<BoxCollider>()->SetSize({0.08f, t.Size.y * 0.4f, t.Size.z});
+    }
     trailer->AddComponent<Rigidbody>();
     auto* rolling = trailer->AddComponent<VehicleController>();
     VehicleSettings ts;

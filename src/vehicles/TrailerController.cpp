@@ -111,6 +111,7 @@ void TrailerController::OnTrailerBreak(float /*breakForce*/) {
   }
   isTrailerBroken = true;
   Play(TrailerSnapSound);
+  if (GameObject* rope = TowRope.Get()) rope->SetActive(false);
 
   if (VehicleManager* manager = VehicleManager::Instance) manager->SetTrailerRepairButton(true);
 
@@ -144,6 +145,7 @@ void TrailerController::ResetTrailer(bool PlayerCalled) {
   }
   isTrailerBroken = false;
   if (PlayerCalled) Play(TrailerRepairSound);
+  if (GameObject* rope = TowRope.Get()) rope->SetActive(true);
   PlaceBehindTowingVehicle();
 }
 

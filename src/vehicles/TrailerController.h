@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/math/Vector3.h"
 #include "vehicles/ItemSpawnerGroups.h"
@@ -46,6 +47,12 @@ class TrailerController : public Behaviour {
   Ref<AudioSourceComponent> HydraulicSound;
   Ref<AudioSourceComponent> TrailerSnapSound;
   Ref<AudioSourceComponent> TrailerRepairSound;
+  /// The tow rope between the vehicle and the trailer: shown while attached, gone when torn (may be
+  /// empty).
+  Ref<GameObject> TowRope;
+  /// The trailer's point that hangs on the vehicle (its drawbar eye): when set, the tow joint pivots
+  /// there rather than at the vehicle's table anchor. May be empty.
+  Ref<Transform> HitchPoint;
   /// Its local position becomes the body's centre of mass, may be empty.
   Ref<Transform> CustomCenterOfMass;
   /// The towing vehicle's controller, and its drive force (N) and speed limit (m/s) at creation.

@@ -1,6 +1,8 @@
 #include "vehicles/VehicleManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "persistence/SaveDataManager.h"
 #include "platform/audio/AudioSource.h"
@@ -43,8 +45,17 @@ void VehicleManager::OnDestroy() {
 }
 
 void VehicleManager::Start() {
-  if (SaveDataManager* save = SaveDataManager::Instance)
-    SetTotalJobsCompleted(save->PlayerAnalytics.TotalJobsCompleted);
+  if (SaveDataManager* save = SaveDataManager::Instance) {
+    const int32_t stored = save->PlayerAnalytics.TotalJobsCompleted;
+    // A count below zero (a save edited by hand) would make the unlock countdown overflow. The record
+    // is put right too, since the jobs read it at every level and count on from it.
+    if (stored < 0) {
+      Log::Warning("vehicles: the stored count of completed jobs (" + std::to_string(stored) +
+                   ") is below zero; counting from 0");
+      save->SetTotalJobsCompleted(0);
+    }
+    SetTotalJobsCompleted(std::max(stored, 0));
+  }
   PrefsStore& prefs = PrefsStore::Current();
   for (size_t i = 0; i < Vehicles.size(); ++i) {
     VehicleData& v = Vehicles[i];
@@ -112,7 +123,11 @@ float VehicleManager::MilesNeededVehicle(int id) const {
 
 int VehicleManager::JobsNeededVehicle(int id) const {
   const VehicleData* v = Find(id);
-  return v ? v->JobsNeededToUse - TotalJobsCompleted() : 0;
+  if (!v) return 0;
+  // In 64 bits: the difference of two counts need not fit in 32.
+  const int64_t needed = int64_t{v->JobsNeededToUse} - TotalJobsCompleted();
+  return static_cast<int>(
+      std::clamp<int64_t>(needed, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 float VehicleManager::HoursNeededVehicle(int id) const {
@@ -335,8 +350,11 @@ void VehicleManager::SpawnVehicle(VehicleData* vehicle, Vector3 position, Quater
 void VehicleManager::SpawnActiveVehicle(Vector3 position, Quaternion rotation) {
   VehicleData& vehicle = GetActiveVehicle();
   SpawnVehicle(&vehicle, position, rotation);
-  // Nothing else hitches the trailer at level start.
-  if (vehicle.TrailerContainer) ResetTrailer(false, &vehicle);
+  // Nothing else hitches the trailer at level start; it sets off loaded.
+  if (vehicle.TrailerContainer) {
+    ResetTrailer(false, &vehicle);
+    RespawnTrailerItems(&vehicle);
+  }
 }
 
 void VehicleManager::HideAllVehicles() {

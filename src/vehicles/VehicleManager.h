@@ -116,7 +116,8 @@ class VehicleManager : public Behaviour {
   void LoadSavedVehicleSelection();
   /// Places and activates `vehicle` (null: the active one) and its trailer at a world pose.
   void SpawnVehicle(VehicleData* vehicle, Vector3 position, Quaternion rotation);
-  /// The level start: the active vehicle spawned at a world pose with its trailer hitched behind it.
+  /// The level start: the active vehicle spawned at a world pose with its trailer hitched behind it
+  /// and loaded with cargo.
   void SpawnActiveVehicle(Vector3 position, Quaternion rotation);
   void HideAllVehicles();
 
@@ -154,6 +155,8 @@ class VehicleManager : public Behaviour {
   void RestoreLastPlayerVelocities();
   /// Writes the distance keys and flushes the store; nothing while no distance was driven.
   void SaveDriveDistance();
+  /// Writes the "DriveTime" key (reaches the disk with the store's next flush).
+  void WriteDriveTime();
   void UpdateSpeedLabel(std::string_view text);
   void UpdateDriveDistanceLabel(std::string_view text);
   /// Bar fill = clamp(speed ÷ maximum, 0, 1) (0 for a maximum of 0 or less).
@@ -199,7 +202,6 @@ class VehicleManager : public Behaviour {
   const VehicleData* Find(int id) const;
   bool IsIngame() const;
   void Flush(float dt);
-  void WriteDriveTime();
   Routine BrakeRoutine();
 
   VehicleData emptyVehicle;

@@ -53,6 +53,10 @@ void VehicleManager::RebuildJoint(VehicleData* vehicle, bool ForceAddJoint) {
     joint->SetAnchor(hitch.anchor);
     joint->SetConnectedMassScale(hitch.connectedMassScale);
   }
+  // A trailer that names its drawbar eye swings about it, wherever its vehicle's table puts the anchor.
+  const TrailerController* control = v.TrailerControl.Get();
+  if (const Transform* eye = control ? control->HitchPoint.Get() : nullptr)
+    joint->SetAnchor(container->GetTransform().InverseTransformPoint(eye->Position()));
   joint->SetConnectedBody(trailerBody);
   joint->SetAxis(Vector3::up());
   joint->SetAutoConfigureConnectedAnchor(true);

@@ -94,6 +94,7 @@ class Builder {
     Barriers();
     Lamps();
     Trees();
+    cells.PackProps();
     SolidsToColliders();
     out.Meshes += cells.Emit(scene, *root);
     out.Cells = cells.PerSide() * cells.PerSide();
@@ -111,6 +112,8 @@ class Builder {
     if (!go) {
       go = scene.CreateGameObject("Colliders " + std::to_string(cell) + (layer == wallLayer ? " walls" : " ground"), root);
       go->SetLayer(layer);
+      // Buildings and barriers: a crash into them with a patient aboard costs the patient time.
+      if (layer == wallLayer) go->SetTag("Building");
     }
     return *go;
   }
@@ -236,11 +239,11 @@ class Builder {
       // The collider covers the whole hill, over the edge too, for the wheels about to cross it.
       CityMeshBatch solid;
       solid.AddTerrain(whole, cellsAcross(whole.Size().x), cellsAcross(whole.Size().y), height, shade);
-      const std::shared_ptr<Mesh> shape = solid.Take();
       Soup& soup = soups[{cells.CellOf(hs.Inside.Center()), roadLayer}];
       const auto base = static_cast<int>(soup.vertices.size());
-      soup.vertices.insert(soup.vertices.end(), shape->positions.begin(), shape->positions.end());
-      for (uint32_t i : shape->indices) soup.triangles.push_back(base + static_cast<int>(i));
+      const std::vector<Vector3> positions = solid.Positions();
+      soup.vertices.insert(soup.vertices.end(), positions.begin(), positions.end());
+      for (uint32_t i : solid.Indices()) soup.triangles.push_back(base + static_cast<int>(i));
     }
   }
 

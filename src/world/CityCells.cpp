@@ -51,6 +51,15 @@ void CityCells::AddBuilding(const CityBuilding& building, float base) {
   cell.buildings[static_cast<size_t>(QuarterOf(building.Center))].push_back({building, base});
 }
 
+void CityCells::PackProps() {
+  for (Cell& cell : cells) {
+    for (size_t q = 0; q < 4; ++q)
+      if (!cell.props[q].Empty()) cell.packedProps[q] = cell.props[q].TakePacked();
+    CityMeshBatch& lamps = cell.batches[static_cast<size_t>(CityMaterial::LampHeads)];
+    if (!lamps.Empty()) cell.packedLampHeads = lamps.TakePacked();
+  }
+}
+
 int CityCells::Emit(Scene& scene, Transform& root) {
   int renderers = 0;
   // Two components for the whole city: the cells in the world's frame, and the east-west roads in a
@@ -77,17 +86,23 @@ int CityCells::Emit(Scene& scene, Transform& root) {
       }
       buildings.clear();
     }
-    auto add = [&](MeshSetRenderer& set, CityMeshBatch& batch, CityMaterial material, float lod, int keep) {
-      if (batch.Empty()) return;
-      set.Add(batch.Take(), materials[static_cast<size_t>(material)], lod, keep);
+    auto addMesh = [&](MeshSetRenderer& set, std::shared_ptr<Mesh> mesh, CityMaterial material, float lod, int keep) {
+      if (!mesh || mesh->VertexCount() == 0) return;
+      set.Add(std::move(mesh), materials[static_cast<size_t>(material)], lod, keep);
       ++renderers;
+    };
+    // Packed: only the renderer reads it, and only while it is in view.
+    auto add = [&](MeshSetRenderer& set, CityMeshBatch& batch, CityMaterial material, float lod, int keep) {
+      if (!batch.Empty()) addMesh(set, batch.TakePacked(), material, lod, keep);
     };
     for (size_t q = 0; q < 4; ++q) {
       add(*flat, walls[q], CityMaterial::Buildings, kLodDistance, lodIndices[q]);
+      addMesh(*flat, std::move(cell.packedProps[q]), CityMaterial::Props, kPropDistance, 0);
       add(*flat, cell.props[q], CityMaterial::Props, kPropDistance, 0);
     }
     for (size_t m = 0; m < cell.batches.size(); ++m) {
       const auto material = static_cast<CityMaterial>(m);
+      if (material == CityMaterial::LampHeads) addMesh(*flat, std::move(cell.packedLampHeads), material, kPropDistance, 0);
       add(material == CityMaterial::RoadsEastWest ? *turned : *flat, cell.batches[m], material,
           material == CityMaterial::LampHeads ? kPropDistance : 0.0f, 0);
     }

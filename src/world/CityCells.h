@@ -55,6 +55,10 @@ class CityCells {
   /// A building standing on `base` metres; drawn with the Buildings material.
   void AddBuilding(const CityBuilding& building, float base);
 
+  /// Packs every cell's trees and lamps now, once all of them are in: the town's largest batch is then
+  /// not held unpacked while the rest is gathered. Later props join the cell's meshes at Emit.
+  void PackProps();
+
   /// Every cell's meshes, one per material it uses (one per quarter for buildings and props), into two
   /// MeshSetRenderers under `root`. Returns how many meshes there are.
   int Emit(Scene& scene, Transform& root);
@@ -67,6 +71,8 @@ class CityCells {
     /// By quarter, south-west first.
     std::array<CityMeshBatch, 4> props;
     std::array<std::vector<std::pair<CityBuilding, float>>, 4> buildings;
+    std::array<std::shared_ptr<Mesh>, 4> packedProps;
+    std::shared_ptr<Mesh> packedLampHeads;
   };
   int QuarterOf(Vector2 p) const;
   int perSide = 1;

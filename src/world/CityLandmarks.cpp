@@ -165,8 +165,8 @@ CityInteriorObjects CityLandmarks::Interior(const CityInterior& room, int& colli
   shell.AddBox({0.0f, 1.15f, d * 0.5f - 0.05f}, {1.3f, 2.3f, 0.1f}, Color(0.36f, 0.22f, 0.14f));
   shell.AddBox({0.0f, 0.3f, -d * 0.5f + 0.6f}, {std::min(2.4f, w - 1.0f), 0.6f, 0.9f}, Color(0.30f, 0.38f, 0.52f));
   light.AddBox({0.0f, h - 0.05f, 0.0f}, {1.2f, 0.1f, 1.2f}, Color::white());
-  out.Root->AddComponent<MeshRenderer>(shell.Take(), CityCells::MaterialFor(CityMaterial::Plain));
-  out.Root->AddComponent<MeshRenderer>(light.Take(), CityCells::MaterialFor(CityMaterial::LampHeads));
+  out.Root->AddComponent<MeshRenderer>(shell.TakePacked(), CityCells::MaterialFor(CityMaterial::Plain));
+  out.Root->AddComponent<MeshRenderer>(light.TakePacked(), CityCells::MaterialFor(CityMaterial::LampHeads));
   renderers += 2;
   GameObject* floorObject = scene.CreateGameObject("Floor", &out.Root->GetTransform());
   floorObject->SetLayer(Layers::NameToLayer("Road"));

@@ -1,15 +1,18 @@
 #pragma once
 // Gathers many primitives into one mesh, so a district cell's buildings (or every lamp post in it) cost
 // one draw call. Parts are placed by an offset and a per-axis scale in the batch's own frame and keep
-// their uvs, so the renderer's patterns (windows, road markings) still read them.
+// their uvs, so the renderer's patterns (windows, road markings) still read them. Kept in the renderer's
+// compact vertex while it grows, so a whole town gathered at once takes half what mesh arrays would.
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "maps/CityLayout.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
+#include "platform/render/CompactVertex.h"
 #include "platform/render/Mesh.h"
 
 namespace sv {
@@ -36,18 +39,28 @@ class CityMeshBatch {
   void AddTerrain(const CityRect& area, int nx, int nz, const std::function<float(float, float)>& height,
                   const std::function<Color(float, float, float)>& color);
 
-  bool Empty() const { return mesh->positions.empty(); }
-  size_t VertexCount() const { return mesh->positions.size(); }
-  size_t IndexCount() const { return mesh->indices.size(); }
-  /// The mesh gathered so far; the batch starts empty again.
+  bool Empty() const { return vertices.empty(); }
+  size_t VertexCount() const { return vertices.size(); }
+  size_t IndexCount() const { return indices.size(); }
+  /// The positions gathered so far (what a collider made of the same shapes needs).
+  std::vector<Vector3> Positions() const;
+  const std::vector<uint32_t>& Indices() const { return indices; }
+  /// The mesh gathered so far, as arrays; the batch starts empty again.
   std::shared_ptr<Mesh> Take();
+  /// The same, packed (Mesh::Pack): for scenery nothing reads back.
+  std::shared_ptr<Mesh> TakePacked();
 
  private:
   /// Corners clockwise seen from the front: lower-left, upper-left, upper-right, lower-right.
   void Face(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color);
   void Triangle(Vector3 a, Vector3 b, Vector3 c, Color color);
 
-  std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>();
+  void Push(Vector3 position, Vector3 normal, Color color, Vector2 uv) {
+    vertices.push_back(CompactVertex::Make(position, normal, color, uv));
+  }
+
+  std::vector<CompactVertex> vertices;
+  std::vector<uint32_t> indices;
 };
 
 }  // namespace sv

@@ -1,6 +1,8 @@
 #pragma once
 // What the executable lends the game, and what a built game hands back to it.
 
+#include <filesystem>
+
 namespace sv {
 
 class AudioMixer;
@@ -19,6 +21,9 @@ struct GameServices {
   AudioMixer* Mixer = nullptr;
   /// Makes the game's clips; without one the game (and its sirens) stays silent.
   SoundSynth* Synth = nullptr;
+  /// The player's data folder; the house ads keep their pictures below it. Empty: the game runs
+  /// without house ads (their tiles show the fallback) and caches nothing.
+  std::filesystem::path DataDir = {};
 };
 
 struct GameWorld {

@@ -1,11 +1,16 @@
 #include "world/InterfaceBinder.h"
 
+#include <cctype>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "game/ButtonHandler.h"
 #include "game/ScreenOptionHighlightHandler.h"
 #include "game/SensitivityBarHandler.h"
+#include "houseads/HouseAdTile.h"
+#include "houseads/IAS_Handler.h"
 #include "input/TouchJoystick.h"
 #include "input/VehicleAccelButtonHandler.h"
 #include "platform/core/Log.h"
@@ -76,6 +81,23 @@ class RoleCheck {
   std::string error;
 };
 
+struct HouseAdTileRole {
+  IASAdSize size;
+  int offset;
+};
+
+/// "HouseAds.Square0" .. "HouseAds.Square9" and "HouseAds.Tall0" ..: a tile of that size showing the ad
+/// at that position, filling the widget carrying the role.
+std::optional<HouseAdTileRole> HouseAdTileOf(std::string_view role) {
+  for (auto [prefix, size] : {std::pair{std::string_view("HouseAds.Square"), IASAdSize::Square},
+                              std::pair{std::string_view("HouseAds.Tall"), IASAdSize::Tall}}) {
+    if (role.size() == prefix.size() + 1 && role.starts_with(prefix) &&
+        std::isdigit(static_cast<unsigned char>(role.back())))
+      return HouseAdTileRole{size, role.back() - '0'};
+  }
+  return std::nullopt;
+}
+
 VehicleAccelButtonHandler::Type PedalType(std::string_view name) {
   using Type = VehicleAccelButtonHandler::Type;
   if (name == "Break") return Type::Break;
@@ -99,6 +121,13 @@ void AddNavigation(GameObject& owner, const NavigationSpec& nav, ScreenManager::
       entry.ButtonSprite = target.GetComponent<UISprite>();
       entry.ButtonEvent = target.GetComponent<ButtonHandler>();
       entry.IsTurnSensitivity = target.GetComponent<SensitivityBarHandler>() != nullptr;
+      // A house-ad tile is confirmed through its handler: the click report and the store page.
+      if (IAS_Handler* tile = target.GetComponentInChildren<IAS_Handler>(true)) {
+        entry.IASTexture = tile->texture;
+        entry.IASHandler = [handler = Ref<IAS_Handler>(tile)] {
+          if (IAS_Handler* h = handler.Get()) h->OnControllerSelect();
+        };
+      }
       // A slider shows its highlight on its thumb.
       if (!entry.ButtonSprite.Get())
         if (Transform* thumb = t->Find("Thumb"))
@@ -157,6 +186,8 @@ GameObject* InterfaceBinder::BuildWidget(Scene& scene, const WidgetSpec& spec, T
   for (const std::string& role : spec.roles) {
     bindings[role].push_back(go);
     if (role == "SetTitleText") go->AddComponent<SetTitleText>();
+    if (const auto tile = HouseAdTileOf(role))
+      CreateHouseAdTile(go->GetTransform(), "AdTile", tile->size, tile->offset, spec.size.x, spec.size.y);
   }
   if (spec.button) {
     auto* button = go->AddComponent<ButtonHandler>();

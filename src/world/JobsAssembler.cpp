@@ -12,6 +12,7 @@
 #include "missions/JobSettingsFile.h"
 #include "missions/MapJobsFile.h"
 #include "missions/Minimap.h"
+#include "missions/PauseMap.h"
 #include "missions/MissionController.h"
 #include "missions/MissionSet.h"
 #include "missions/NewAmbulanceMissionManager.h"
@@ -27,9 +28,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISprite.h"
 #include "platform/ui/UITexture.h"
-#include "vehicles/CollisionDetector.h"
 #include "vehicles/VehicleManager.h"
-#include "world/GameWorld.h"
 #include "world/InterfaceBinder.h"
 #include "world/JobScene.h"
 #include "world/SceneAssembler.h"
@@ -171,15 +170,32 @@ void BuildMinimap(const InterfaceBinder& b, NewAmbulanceMissionManager& driver) 
   minimap->target->GetGameObject().SetActive(false);
 }
 
+/// The pause screen's map inside its frame: the streets round the player, the arrow, and the rim marks
+/// of the nearest hospital and fire station.
+void BuildPauseMap(const InterfaceBinder& b, NewAmbulanceMissionManager& driver) {
+  GameObject* frame = b.OneObject("PauseMap.Container");
+  const UIWidget* frameWidget = frame ? frame->GetComponent<UIWidget>() : nullptr;
+  if (!frameWidget) return;
+  auto* picture =
+      frame->GetScene().CreateGameObject("Map", &frame->GetTransform())->AddComponent<UITexture>();
+  picture->SetDepth(frameWidget->Depth() + 1);
+  auto* map = frame->AddComponent<PauseMap>();
+  map->missionManager = &driver;
+  map->map = picture;
+  map->player = Marker(picture->GetGameObject(), "Player", "Arrow", {30, 18}, Color(0.1f, 0.35f, 0.9f),
+                       picture->Depth() + 2);
+  map->hospital = Marker(picture->GetGameObject(), "Hospital", "Circle", {18, 18}, Color(0.85f, 0.1f, 0.15f),
+                         picture->Depth() + 3);
+  map->station = Marker(picture->GetGameObject(), "FireStation", "Circle", {18, 18}, Color(0.95f, 0.5f, 0.1f),
+                        picture->Depth() + 3);
+  map->hospital->GetGameObject().SetActive(false);
+  map->station->GetGameObject().SetActive(false);
+}
+
 }  // namespace
 
 GameObject* AssembleJobs(Scene& scene, const std::filesystem::path& contentDir, const WorldContent& content,
-                         const InterfaceBinder& binder, const Maps& maps, const GameServices& services,
-                         const GameWorld& world) {
-  if (world.Vehicles)
-    for (VehicleData& vehicle : world.Vehicles->Vehicles)
-      if (GameObject* body = vehicle.Container.Get(); body && !body->GetComponent<CollisionDetector>())
-        body->AddComponent<CollisionDetector>();
+                         const InterfaceBinder& binder, const Maps& maps, const GameServices& services) {
   GameObject* root = scene.CreateGameObject("MissionController");
   root->SetActive(false);
   auto* driver = root->AddComponent<NewAmbulanceMissionManager>();
@@ -190,6 +206,7 @@ GameObject* AssembleJobs(Scene& scene, const std::filesystem::path& contentDir, 
   BindJobInterface(binder, *calls, *driver, services);
   BindPointers(binder, *calls);
   BuildMinimap(binder, *driver);
+  BuildPauseMap(binder, *driver);
   BuildMapJobs(scene, contentDir, content, maps, *driver);
   // The way to the target on the streets, beside the compass.
   GameObject* way = scene.CreateGameObject("RouteLine", &root->GetTransform());

@@ -13,15 +13,13 @@ class GameObject;
 class InterfaceBinder;
 class Scene;
 struct GameServices;
-struct GameWorld;
 struct Maps;
 struct WorldContent;
 
-/// Builds the jobs into `scene` on one object, left inactive: activate it with the managers. Every player
-/// vehicle of `world` gets the contact reports the jobs answer (a pedestrian hit, a crash with a patient
-/// aboard). A job file that fails its check is logged and left out; the other jobs still play.
+/// Builds the jobs into `scene` on one object, left inactive: activate it with the managers. The contact
+/// reports the jobs answer come with each player vehicle (its crash detector). A job file that fails its
+/// check is logged and left out; the other jobs still play.
 GameObject* AssembleJobs(Scene& scene, const std::filesystem::path& contentDir, const WorldContent& content,
-                         const InterfaceBinder& binder, const Maps& maps, const GameServices& services,
-                         const GameWorld& world);
+                         const InterfaceBinder& binder, const Maps& maps, const GameServices& services);
 
 }  // namespace sv

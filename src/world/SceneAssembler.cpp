@@ -4,6 +4,8 @@
 
 #include "audio/SoundManager.h"
 #include "game/GameManager.h"
+#include "game/ProgressCheckpoint.h"
+#include "game/SystemToastPanel.h"
 #include "input/AccelerometerManager.h"
 #include "input/InputManager.h"
 #include "maps/MapAtlas.h"
@@ -26,14 +28,17 @@
 #include "screens/IngameMessageManager.h"
 #include "screens/MessagePopupManager.h"
 #include "screens/ScreenManager.h"
+#include "vehicles/DoorHinges.h"
 #include "vehicles/PlayerVehicleBuilder.h"
 #include "vehicles/VehicleManager.h"
 #include "vehicles/WaterDetectionHandler.h"
-#include "world/CityBuilder.h"
+#include "world/CityLoader.h"
 #include "world/FireWiring.h"
 #include "world/InterfaceBinder.h"
 #include "world/OnFootAssembly.h"
+#include "world/TrailerFittings.h"
 #include "world/VehicleModel.h"
+#include "world/VehicleSelectionScreen.h"
 
 namespace sv {
 namespace {
@@ -131,10 +136,15 @@ void WireDriving(Scene& scene, GameObject& managers, const std::vector<VehicleRo
   auto* vehicles = managers.AddComponent<VehicleManager>();
   for (const VehicleRosterEntry& entry : roster) {
     VehicleData vehicle = BuildPlayerVehicle(scene, entry, services.Synth);
-    BuildVehicleModel(*vehicle.Container, VehicleLookFor(entry));
-    if (vehicle.TrailerContainer && entry.Trailer)
+    const VehicleModel model = BuildVehicleModel(*vehicle.Container, VehicleLookFor(entry));
+    auto* doors = vehicle.Container->AddComponent<DoorHinges>();
+    doors->LeftHinge = model.RearDoorLeft;
+    doors->RightHinge = model.RearDoorRight;
+    if (vehicle.TrailerContainer && entry.Trailer) {
       BuildTrailerModel(*vehicle.TrailerContainer, *entry.Trailer, entry.WheelRadius,
                         Color(0.3f, 0.3f, 0.32f));
+      FitTrailer(vehicle, entry, services.Synth, services.Mixer);
+    }
     vehicles->Vehicles.push_back(std::move(vehicle));
   }
   vehicles->IngameSpeedometerLabel = b.One<UILabel>("VehicleManager.IngameSpeedometerLabel");
@@ -179,12 +189,12 @@ Maps BuildMaps(Scene& scene, const GameContent& content) {
   for (size_t i = 0; i < content.World.maps.size(); ++i) {
     const MapSpec& spec = content.World.maps[i];
     GameObject* map = scene.CreateGameObject(spec.name);
-    OpenInteriors(content.Cities[i], BuildCity(scene, content.Cities[i], &map->GetTransform()));
+    map->SetActive(false);  // SetMap chooses the one in use, and its town is built then
+    MapAtlas::For(scene).Add(MapData{content.Cities[i], content.Roads[i], content.Places[i]});
+    map->AddComponent<CityLoader>()->MapId = static_cast<int>(i);
     GameObject* spawn = scene.CreateGameObject("SpawnPoint", &map->GetTransform());
     spawn->GetTransform().SetLocalPosition(spec.spawnPosition);
     spawn->GetTransform().SetLocalEulerAngles(spec.spawnEulerAngles);
-    map->SetActive(false);  // SetMap chooses the one in use
-    MapAtlas::For(scene).Add(MapData{content.Cities[i], content.Roads[i], content.Places[i]});
     maps.Roots.push_back(map);
     maps.Spawns.push_back(&spawn->GetTransform());
   }
@@ -203,11 +213,16 @@ void AssembleManagers(Scene& scene, GameContent& content, const InterfaceBinder&
   world.Input = world.Managers->AddComponent<InputManager>();
   world.Input->ButtonMap = std::move(content.ButtonMap);
   world.Managers->AddComponent<AccelerometerManager>();
+  world.Managers->AddComponent<ProgressCheckpoint>();
+  auto* systemToasts = world.Managers->AddComponent<SystemToastPanel>();
+  systemToasts->Container = b.One<UIPanel>("SystemToastPanel.Container");
+  systemToasts->Label = b.One<UILabel>("SystemToastPanel.Label");
   WireDriving(scene, *world.Managers, content.Roster, services, *world.MainCamera->GetComponent<Camera>(), b,
               world);
   if (content.People) SeatDrivers(scene, *content.People, content.Roster, *world.Vehicles);
   AssembleOnFootPlayer(scene, content.People ? &*content.People : nullptr, services.Synth, b,
                        *world.Managers->GetComponent<GameManager>(), *world.Camera);
+  WireVehicleSelection(b, content.Roster);
   WireFireJobs(scene, *world.Managers, content, b, maps, services, *world.Vehicles,
                *world.MainCamera->GetComponent<Camera>());
   world.Sound->GetGameObject().SetActive(true);

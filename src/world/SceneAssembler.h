@@ -25,8 +25,8 @@ struct Maps {
 Maps BuildMaps(Scene& scene, const GameContent& content);
 
 /// The sound manager, the main camera and the managers (save data, screens, toasts, dialog, labels,
-/// game flow, input, tilt, vehicles, camera), wired to the bound interface and the maps, then woken.
-/// Takes the button table out of `content`.
+/// game flow, input, tilt, progress checkpoints, system toasts, vehicles, camera, vehicle selection),
+/// wired to the bound interface and the maps, then woken. Takes the button table out of `content`.
 void AssembleManagers(Scene& scene, GameContent& content, const InterfaceBinder& binder, const Maps& maps,
                       const GameServices& services, GameWorld& world);
 

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "game/GameManager.h"
+#include "game/SystemToastPanel.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/services/DeviceServices.h"
-#include "screens/IngameMessageManager.h"
 #include "world/GameContent.h"
+#include "world/HouseAdsWiring.h"
 #include "world/InterfaceBinder.h"
 #include "world/JobsAssembler.h"
 #include "world/SceneAssembler.h"
@@ -36,13 +38,17 @@ std::optional<GameWorld> BuildGame(Scene& scene, const std::filesystem::path& co
   world.Root = binder.Root();
   world.Events = binder.Events();
   AssembleManagers(scene, *content, binder, maps, services, world);
-  AssembleJobs(scene, contentDir, content->World, binder, maps, services, world)->SetActive(true);
+  WireHouseAds(scene, GameManager::Instance, contentDir / "houseads.json", services.DataDir);
+  AssembleJobs(scene, contentDir, content->World, binder, maps, services)->SetActive(true);
   AssembleTransport(scene, content->People ? &*content->People : nullptr, binder, services, world);
   binder.RootObject()->SetActive(true);
 
-  // A system message on a desktop appears where the game's own toasts do, over any screen.
+  // A system message on a desktop shows on its own panel, over any screen and while paused too.
   SystemToast::SetPresenter([](std::string_view text) {
-    if (IngameMessageManager::Instance) IngameMessageManager::Instance->ShowMessage(text);
+    if (SystemToastPanel::Instance)
+      SystemToastPanel::Instance->Show(text);
+    else
+      Log::Info(std::string("toast: ") + std::string(text));
   });
   return world;
 }

@@ -19,7 +19,7 @@ std::filesystem::path DefaultContentDirectory();
 /// cannot be read or is wrong is logged (file, place, what) and nothing at all is built.
 /// The button table ("ButtonMap.json") and the vehicle roster ("vehicles.json") must load too. The
 /// vehicles stand hidden until a level entry spawns the active one; the maps' streets are not built here.
-/// Installs the system-toast presenter (the in-game toast panel) and the platform's touches as a pointer
+/// Installs the system-toast presenter (the system toast panel) and the platform's touches as a pointer
 /// source of Events. Call before the scene's first frame; a preferences store should be current
 /// (PrefsStore::Current).
 std::optional<GameWorld> BuildGame(Scene& scene, const std::filesystem::path& contentDir,

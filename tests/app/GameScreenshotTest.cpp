@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "game/GameManager.h"
@@ -17,10 +20,14 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputPollSystem.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/PngWriter.h"
 #include "platform/render/Renderer.h"
 #include "screens/ScreenManager.h"
+#include "vehicles/VehicleManager.h"
 #include "world/WorldBuilder.h"
 
 namespace sv {
@@ -71,6 +78,25 @@ class GameScreenshot : public ::testing::Test {
       }
     return {static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)};
   }
+  /// Mean difference per channel of two frames, 0..255.
+  static double MeanDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    double sum = 0.0;
+    for (size_t i = 0; i < a.size(); ++i) sum += std::abs(int(a[i]) - int(b[i]));
+    return sum / static_cast<double>(a.size());
+  }
+  /// The game built into `scene`, in map `map` with the HUD up.
+  std::optional<GameWorld> EnterCity(Scene& scene, int map) {
+    scene.AddSystem<InputPollSystem>();
+    scene.AddSystem<AudioSystem>(audio);
+    scene.AddSystem<Renderer>(*device, scene).SetPresentEnabled(false);
+    std::optional<GameWorld> world = BuildGame(scene, DefaultContentDirectory(), GameServices{&mixer, &synth});
+    if (!world) return world;
+    for (int i = 0; i < 3; ++i) scene.Frame(0.02f);
+    GameManager::Instance->SetMap(map);
+    GameManager::Instance->EnterGame();
+    for (int i = 0; i < 150 && !ScreenManager::Instance->IsIngame(); ++i) scene.Frame(0.02f);
+    return world;
+  }
   static int Distance(Rgb a, Rgb b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
   }
@@ -113,6 +139,43 @@ TEST_F(GameScreenshot, EnteringTheCityShowsSkyRoadAndTheHud) {
       if (c.r > 200 && c.g > 200 && c.b > 200) ++bright;
     }
   EXPECT_GT(bright, 20) << "the speed label's text is drawn";
+}
+
+TEST_F(GameScreenshot, DrivingOverTheEdgeOfTheWrappingMapShowsNoJump) {
+  Scene scene;
+  const std::optional<GameWorld> world = EnterCity(scene, 0);
+  ASSERT_TRUE(world.has_value());
+  ASSERT_TRUE(ScreenManager::Instance->IsIngame());
+  VehicleData& vehicle = world->Vehicles->GetActiveVehicle();
+  // On Marsh Road short of the east edge (x = 2248), heading east at town speed.
+  vehicle.Container->GetTransform().SetPosition({2212.0f, 0.8f, -2.0f});
+  vehicle.Container->GetTransform().SetRotation(Quaternion::Euler(0.0f, 90.0f, 0.0f));
+  PhysicsWorld::For(scene).SyncTransforms();
+  vehicle.SelfRigidbody->SetVelocity({12.0f, 0.0f, 0.0f});
+  input.PressKey(KeyCode::W);
+  std::vector<uint8_t> before, last;
+  double calmest = 1e9;  // the smallest change between two frames on this side of the edge
+  bool wrapped = false;
+  for (int i = 0; i < 200 && !wrapped; ++i) {
+    scene.Frame(0.02f);
+    const float x = vehicle.Container->GetTransform().Position().x;
+    wrapped = x < 0.0f;
+    if (x < 2236.0f && !wrapped) continue;  // the chase camera settles first
+    pixels = device->ReadPixels();
+    if (!last.empty() && !wrapped) calmest = std::min(calmest, MeanDifference(last, pixels));
+    before = std::move(last);
+    last = pixels;
+  }
+  input.ReleaseKey(KeyCode::W);
+  ASSERT_TRUE(wrapped) << "the vehicle reached the edge";
+  ASSERT_FALSE(before.empty());
+  const double across = MeanDifference(before, last);
+  if (across > 3.0) {
+    PngWriter::Write("wrap_before.png", device->Width(), device->Height(), before);
+    PngWriter::Write("wrap_after.png", device->Width(), device->Height(), last);
+  }
+  // The frame after the wrap follows the one before it as any frame follows the last.
+  EXPECT_LT(across, std::max(3.0, 2.0 * calmest)) << "calmest step before the edge " << calmest;
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ TEST(HouseAdsSettingsTest, TheShippedFileReadsCleanly) {
   EXPECT_EQ(settings.FeedHost, "https://houseads.sirenvale.invalid");
   EXPECT_EQ(settings.Store, AppStore::Other);
   EXPECT_EQ(settings.BundleId, "com.tamsel.sirenvale");
+  EXPECT_EQ(settings.MoreGamesUrl, "https://sirenvale.invalid/more-games");
+  EXPECT_EQ(settings.RateUrl, "https://sirenvale.invalid/rate");
 }
 
 TEST(HouseAdsSettingsTest, AFaultyFileIsOneLineAndTheDefaults) {
@@ -28,6 +30,7 @@ TEST(HouseAdsSettingsTest, AFaultyFileIsOneLineAndTheDefaults) {
       "{\"version\": 1, \"feedHost\": \"http://plain.example\"}",
       "{\"version\": 1, \"appStore\": \"Nowhere\"}",
       "{\"version\": 1, \"enabled\": \"yes\"}",
+      "{\"version\": 1, \"rateUrl\": \"javascript:alert(1)\"}",
       "{\"version\": 2}",
       "{\"version\": 1, \"surprise\": 1}",
       "not json",

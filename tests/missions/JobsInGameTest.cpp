@@ -12,12 +12,14 @@
 #include "game/GameManager.h"
 #include "medical/HeartRateMonitor.h"
 #include "missions/AmbulanceDestinationComponent.h"
+#include "maps/MapAtlas.h"
 #include "missions/Minimap.h"
 #include "missions/MissionController.h"
 #include "missions/MissionInfo.h"
 #include "missions/MissionSet.h"
 #include "missions/MissionTrigger.h"
 #include "missions/NewAmbulanceMissionManager.h"
+#include "missions/PauseMap.h"
 #include "missions/RouteLine.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/audio/AudioDevice.h"
@@ -189,6 +191,70 @@ TEST_F(JobsInGame, TheCornerMapCentresOnThePlayerAndMarksTheTargetTheWayItLies) 
   EXPECT_GT(mark.x * toTarget.x, 0.0f);
   EXPECT_GT(mark.y * toTarget.z, 0.0f);
   EXPECT_LE(std::max(std::fabs(mark.x), std::fabs(mark.y)), corner->map->Width() * 0.5f);
+}
+
+TEST_F(JobsInGame, ThePauseMapNamesTheStreetsRoundThePlayerAndShowsTheWayToTheHospitalAndFireStation) {
+  Game g(mixer, synth);
+  g.EnterFirstMap();
+  const CityLayout& layout = MapAtlas::For(*g.scene).Map(0)->Layout;
+  ASSERT_FALSE(layout.Hospitals.empty());
+  ASSERT_FALSE(layout.Stations.empty());
+  VehicleData& vehicle = g.world.Vehicles->GetActiveVehicle();
+  PauseMap* pause = g.scene->FindObjectOfType<PauseMap>(true);
+  ASSERT_NE(pause, nullptr);
+  auto pauseAt = [&](Vector3 at) {
+    vehicle.SelfRigidbody->MovePosition(at);
+    g.Frames(2);
+    ASSERT_TRUE(g.Press(BT::PauseGame));
+    g.Frames(2);
+    ASSERT_TRUE(ScreenManager::Instance->IsScreenTopmost(ScreenManager::ScreenType::Pause));
+    ASSERT_TRUE(pause->Drawn().has_value());
+  };
+  auto nearest = [&](const auto& places, Vector3 at) {
+    Vector2 best = places.front().Center;
+    for (const auto& p : places)
+      if (std::hypot(p.Center.x - at.x, p.Center.y - at.z) < std::hypot(best.x - at.x, best.y - at.z))
+        best = p.Center;
+    return best;
+  };
+
+  // In the south of the town, both far beyond the view: their marks wait on the rim the way they lie.
+  const Vector3 south{-300.0f, 3.0f, -1200.0f};
+  pauseAt(south);
+  const Vector3 at = vehicle.Container->GetTransform().Position();
+  const MapPicture& shown = *pause->Drawn();
+  const Vector2 middle = shown.Transform.ToPicture(at);
+  EXPECT_NEAR(middle.x, shown.Transform.Width * 0.5f, 2.0f);
+  EXPECT_NEAR(middle.y, shown.Transform.Height * 0.5f, 2.0f);
+  EXPECT_EQ(pause->map->Image(), shown.Image);
+  for (auto [mark, place] : {std::pair{pause->hospital.Get(), nearest(layout.Hospitals, at)},
+                             std::pair{pause->station.Get(), nearest(layout.Stations, at)}}) {
+    ASSERT_TRUE(mark->GetGameObject().ActiveSelf()) << mark->GetGameObject().Name();
+    const Vector3 local = mark->GetTransform().LocalPosition();
+    EXPECT_GT(local.x * (place.x - at.x), 0.0f) << mark->GetGameObject().Name();
+    EXPECT_GT(local.y * (place.y - at.z), 0.0f) << mark->GetGameObject().Name();
+    EXPECT_LE(std::max(std::fabs(local.x), std::fabs(local.y)), pause->map->Width() * 0.5f);
+  }
+  // The streets are named: the same view drawn without names differs.
+  MapPictureView unnamed;
+  unnamed.Width = shown.Transform.Width;
+  const Vector2 nw = shown.Transform.NorthWest;
+  const float across = static_cast<float>(shown.Transform.Width) / shown.Transform.PixelsPerMetre;
+  unnamed.Area = {{nw.x, nw.y - across}, {nw.x + across, nw.y}};
+  const MapPicture bare = RenderMapPicture(layout, unnamed, nullptr);
+  ASSERT_EQ(bare.Image->rgba.size(), shown.Image->rgba.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < bare.Image->rgba.size(); ++i) differ += bare.Image->rgba[i] != shown.Image->rgba[i];
+  EXPECT_GT(differ, 500u);
+
+  // Beside the fire station both are in the picture itself, and the rim marks go.
+  ASSERT_TRUE(g.Press(BT::UnPauseGame));
+  const Vector2 station = layout.Stations.front().Center;
+  pauseAt({station.x, 3.0f, station.y - 40.0f});
+  EXPECT_FALSE(pause->station->GetGameObject().ActiveSelf());
+  const Vector2 hospital = nearest(layout.Hospitals, {station.x, 0.0f, station.y});
+  ASSERT_LT(std::hypot(hospital.x - station.x, hospital.y - station.y), 250.0f) << "a hospital by the station";
+  EXPECT_FALSE(pause->hospital->GetGameObject().ActiveSelf());
 }
 
 TEST_F(JobsInGame, DrivingIntoTheSceneBrakesAndTellsThePlayerToGetOut) {

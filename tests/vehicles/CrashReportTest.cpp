@@ -21,7 +21,8 @@ class CrashReport : public VehicleGame {
   void StartDriving(Vector3 position = {0.0f, 0.0f, 0.0f}) {
     Start();
     EnterDriving(position);
-    detector = Active().Container->AddComponent<CollisionDetector>();
+    detector = Active().Container->GetComponent<CollisionDetector>();
+    ASSERT_NE(detector, nullptr) << "every player vehicle carries one";
     GameState::For(game.scene).PersonIsInAmbulance = patientAboard;
     vehicles->CrashedWithPatient.Add([this] { ++damage; });
   }

@@ -21,6 +21,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/DeviceServices.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIPanel.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UISprite.h"
 #include "screens/MessagePopupManager.h"
@@ -283,7 +284,11 @@ TEST_F(ControlsWalkTest, EveryButtonOfEveryMenuScreenCanBeReachedByTheController
     EXPECT_EQ(static_cast<int>(handler->ScreenType), type);
     std::set<const ButtonHandler*> reachable;
     for (const ScreenButtons& entry : handler->Buttons) {
-      EXPECT_TRUE(entry.ButtonSprite.Get() != nullptr) << screen->Name();
+      // Each entry shows its highlight: on the button's sprite, or on a house-ad tile's picture.
+      EXPECT_TRUE(entry.ButtonSprite.Get() != nullptr || entry.IASTexture.Get() != nullptr) << screen->Name();
+      if (entry.IASTexture.Get()) {
+        EXPECT_TRUE(entry.IASHandler) << screen->Name();
+      }
       if (entry.ButtonEvent.Get()) reachable.insert(entry.ButtonEvent.Get());
     }
     EXPECT_EQ(reachable, buttons) << screen->Name();
@@ -298,8 +303,10 @@ TEST_F(ControlsWalkTest, SystemMessagesShowInTheToastOverAnyScreen) {
   Frames(2);
   SystemToast::Show("Now using keyboard for game input!");
   Frames(4);
-  EXPECT_EQ(Find("Toast/ToastText")->GetComponent<UILabel>()->Text(), "Now using keyboard for game input!");
-  EXPECT_TRUE(Find("Toast")->ActiveInHierarchy());
+  EXPECT_EQ(Find("SystemToast/SystemToastText")->GetComponent<UILabel>()->Text(),
+            "Now using keyboard for game input!");
+  EXPECT_TRUE(Find("SystemToast")->ActiveInHierarchy());
+  EXPECT_FLOAT_EQ(Find("SystemToast")->GetComponent<UIPanel>()->Alpha(), 1.0f);
   EXPECT_TRUE(Topmost(ScreenType::Menu));
 }
 

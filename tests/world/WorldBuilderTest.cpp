@@ -337,6 +337,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "the role \"MessagePopupManager.TitleLabel\" is already taken by screens[1].widgets[1]"},
         BrokenCase{"MapWithoutSpawn", "maps.json", "maps[0].spawnPosition", "",
                    "content: maps.json: maps[0]: missing \"spawnPosition\""},
+        // Far beyond any map (and beyond a float): refused before a vehicle could be placed there.
+        BrokenCase{"SpawnBeyondFloatRange", "maps.json", "maps[0].spawnPosition", "[1e39, 0.5, 0]",
+                   "content: maps.json: maps[0].spawnPosition[0]: must be between"},
         BrokenCase{"NoMaps", "maps.json", "maps", "[]",
                    "content: maps.json: maps: at least one map is needed"},
         BrokenCase{"MapsNotJson", "maps.json", nullptr, "", "content: maps.json: byte "},

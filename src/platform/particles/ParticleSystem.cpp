@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/EnabledRegistry.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
@@ -55,6 +56,7 @@ void ParticleSystem::Awake() { ReservePool(); }
 void ParticleSystem::OnEnable() {
   world = &ParticleWorld::For(GetScene());
   world->Register(*this);
+  EnabledRegistry<BillboardSource>::For(GetScene()).Add(this);
   hasLastSpace = false;
   if (settings.playOnAwake) Play();
 }
@@ -62,6 +64,7 @@ void ParticleSystem::OnEnable() {
 void ParticleSystem::OnDisable() {
   if (world) world->Unregister(*this);
   world = nullptr;
+  if (auto* registry = EnabledRegistry<BillboardSource>::Find(GetScene())) registry->Remove(this);
   Stop(true);
 }
 

@@ -26,8 +26,12 @@ inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q
 
 /// A collider's shape as built, in the collider object's local frame (unscaled axes).
 struct ColliderShape {
+  // Declared first, so destroyed last: what a mesh shape reads (the collider's arrays, shared, and
+  // a scaled copy of the vertices when the collider is scaled), then the interface over them.
+  std::shared_ptr<const void> meshArrays;
+  std::vector<float> scaledVertices;
+  std::unique_ptr<btStridingMeshInterface> mesh;
   std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btTriangleMesh> mesh;  // the triangles a mesh shape points into
   btVector3 offset{0, 0, 0};             // the collider's centre, scaled
   float volume = 0.0f;                   // m³, weighs the computed centre of mass
 };

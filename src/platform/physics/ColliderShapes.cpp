@@ -1,6 +1,6 @@
 // Shape building of the concrete colliders.
 
-#include <BulletCollision/CollisionShapes/btTriangleMesh.h>
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
 #include <algorithm>
 #include <cmath>
@@ -100,22 +100,27 @@ std::unique_ptr<ColliderShape> CapsuleCollider::CreateShape(Vector3 lossyScale, 
 
 void MeshCollider::SetMesh(std::vector<Vector3> newVertices, std::vector<int> newTriangles) {
   const int n = static_cast<int>(newVertices.size());
-  std::vector<int> kept;
-  kept.reserve(newTriangles.size());
   bool dropped = newTriangles.size() % 3 != 0;
+  newTriangles.resize(newTriangles.size() - newTriangles.size() % 3);
+  // Bad triangles are squeezed out in place.
+  size_t kept = 0;
   for (size_t i = 0; i + 2 < newTriangles.size(); i += 3) {
     const int a = newTriangles[i], b = newTriangles[i + 1], c = newTriangles[i + 2];
     if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) {
       dropped = true;
       continue;
     }
-    kept.insert(kept.end(), {a, b, c});
+    newTriangles[kept++] = a;
+    newTriangles[kept++] = b;
+    newTriangles[kept++] = c;
   }
+  newTriangles.resize(kept);
   if (dropped)
     Log::Warning("physics: mesh of '" + GetGameObject().Name() +
                  "' has triangles with bad indices; they were dropped");
-  vertices = std::move(newVertices);
-  triangles = std::move(kept);
+  newVertices.shrink_to_fit();
+  newTriangles.shrink_to_fit();
+  data = std::make_shared<const Data>(Data{std::move(newVertices), std::move(newTriangles)});
   MarkShapeChanged();
 }
 
@@ -125,31 +130,47 @@ void MeshCollider::SetConvex(bool value) {
 }
 
 std::unique_ptr<ColliderShape> MeshCollider::CreateShape(Vector3 lossyScale, bool onBody) const {
+  static_assert(sizeof(Vector3) == 3 * sizeof(float));
+  const std::vector<Vector3>& vertices = data->vertices;
+  const std::vector<int>& triangles = data->triangles;
   auto out = std::make_unique<ColliderShape>();
   if (vertices.empty() || (triangles.empty() && !(convex || onBody))) return out;  // collides with nothing
+  const bool unscaled = lossyScale.x == 1.0f && lossyScale.y == 1.0f && lossyScale.z == 1.0f;
   btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
-  std::vector<btVector3> scaled;
-  scaled.reserve(vertices.size());
+  if (!unscaled) out->scaledVertices.reserve(vertices.size() * 3);
   for (Vector3 v : vertices) {
-    scaled.push_back(ToBt(Vector3::Scale(v, lossyScale)));
-    lo.setMin(scaled.back());
-    hi.setMax(scaled.back());
+    const btVector3 p = ToBt(Vector3::Scale(v, lossyScale));
+    lo.setMin(p);
+    hi.setMax(p);
+    if (!unscaled) out->scaledVertices.insert(out->scaledVertices.end(), {p.x(), p.y(), p.z()});
   }
   const btVector3 extent = hi - lo;
   out->volume = std::max(extent.x() * extent.y() * extent.z(), 1e-6f);
   if (convex || onBody) {
     // A moving body cannot carry exact triangles: its hull stands in for them.
     auto hull = std::make_unique<btConvexHullShape>();
-    for (const btVector3& v : scaled) hull->addPoint(v, false);
+    for (Vector3 v : vertices) hull->addPoint(ToBt(Vector3::Scale(v, lossyScale)), false);
     hull->recalcLocalAabb();
     hull->setMargin(0.01f);
     out->shape = std::move(hull);
+    out->scaledVertices.clear();
     return out;
   }
-  out->mesh = std::make_unique<btTriangleMesh>();
-  for (size_t i = 0; i + 2 < triangles.size(); i += 3)
-    out->mesh->addTriangle(scaled[triangles[i]], scaled[triangles[i + 1]], scaled[triangles[i + 2]]);
-  out->shape = std::make_unique<btBvhTriangleMeshShape>(out->mesh.get(), true);
+  out->meshArrays = data;
+  btIndexedMesh part;
+  part.m_numTriangles = static_cast<int>(triangles.size() / 3);
+  part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(triangles.data());
+  part.m_triangleIndexStride = 3 * static_cast<int>(sizeof(int));
+  part.m_numVertices = static_cast<int>(vertices.size());
+  part.m_vertexBase = unscaled ? reinterpret_cast<const unsigned char*>(vertices.data())
+                               : reinterpret_cast<const unsigned char*>(out->scaledVertices.data());
+  part.m_vertexStride = 3 * static_cast<int>(sizeof(float));
+  part.m_indexType = PHY_INTEGER;
+  part.m_vertexType = PHY_FLOAT;
+  auto array = std::make_unique<btTriangleIndexVertexArray>();
+  array->addIndexedMesh(part, PHY_INTEGER);
+  out->shape = std::make_unique<btBvhTriangleMeshShape>(array.get(), true);
+  out->mesh = std::move(array);
   return out;
 }
 

@@ -155,7 +155,7 @@ void PhysicsWorld::Register(Collider& collider) {
     rec->id = state->nextColliderId++;
   }
   rec->dirty = true;
-  state->dirtyColliders.push_back(rec.get());
+  state->dirtyColliders.insert(rec.get());
   state->structureDirty = true;
 }
 
@@ -163,7 +163,7 @@ void PhysicsWorld::ShapeChanged(Collider& collider) {
   auto it = state->colliders.find(&collider);
   if (it == state->colliders.end()) return;
   it->second->dirty = true;
-  state->dirtyColliders.push_back(it->second.get());
+  state->dirtyColliders.insert(it->second.get());
   state->structureDirty = true;
 }
 
@@ -176,12 +176,20 @@ void PhysicsWorld::Register(Rigidbody& body) {
     rec->info.body = rec.get();
   }
   rec->dirty = true;
-  // Colliders below this body that were static until now join its compound.
-  for (auto& [collider, crec] : state->colliders) {
-    crec->dirty = true;
-    state->dirtyColliders.push_back(crec.get());
-  }
+  // Colliders below this body that were static until now join its compound. Only those: a body
+  // spawned in a built town must not rebuild every collider of the town.
+  MarkCollidersBelow(body.GetTransform());
   state->structureDirty = true;
+}
+
+void PhysicsWorld::MarkCollidersBelow(const Transform& top) {
+  for (Collider* collider : top.GetGameObject().GetComponents<Collider>()) {
+    auto it = state->colliders.find(collider);
+    if (it == state->colliders.end()) continue;
+    it->second->dirty = true;
+    state->dirtyColliders.insert(it->second.get());
+  }
+  for (int i = 0; i < top.ChildCount(); ++i) MarkCollidersBelow(*top.GetChild(i));
 }
 
 void PhysicsWorld::BodyChanged(Rigidbody& body) {
@@ -300,7 +308,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     state->structureDirty = true;
   }
   RemoveObject(*state, *rec);
-  std::erase(state->dirtyColliders, rec);
+  state->dirtyColliders.erase(rec);
   state->colliders.erase(it);
   for (auto& ev : events) {
     if (!ev.receiver->ActiveInHierarchy()) continue;
@@ -656,10 +664,10 @@ void SyncStructure(PhysicsWorldState& s) {
     }
     for (auto& [b, rec] : s.bodies) rec->dirty = true;
   }
-  std::vector<ColliderRecord*> dirty;
-  dirty.swap(s.dirtyColliders);
-  std::sort(dirty.begin(), dirty.end());
-  dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
+  // In registration order, so the Bullet world is filled the same way on every run.
+  std::vector<ColliderRecord*> dirty(s.dirtyColliders.begin(), s.dirtyColliders.end());
+  s.dirtyColliders.clear();
+  std::sort(dirty.begin(), dirty.end(), [](const ColliderRecord* a, const ColliderRecord* b) { return a->id < b->id; });
   for (ColliderRecord* rec : dirty) PhysicsWorldAccess::ResolveCollider(s, *rec);
   for (auto& [b, rec] : s.bodies)
     if (rec->dirty) PhysicsWorldAccess::RebuildBody(s, *rec);
@@ -725,7 +733,7 @@ void PhysicsWorldAccess::PushTransforms(PhysicsWorldState& s, float dt, bool con
     if (Exact(pos, rec->lastPosition) && Exact(rot, rec->lastRotation)) continue;
     if (!Exact(t.LossyScale(), rec->lastScale)) {
       rec->dirty = true;
-      s.dirtyColliders.push_back(rec.get());
+      s.dirtyColliders.insert(rec.get());
       s.structureDirty = true;
       continue;
     }

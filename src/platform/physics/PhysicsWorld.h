@@ -19,6 +19,7 @@ namespace sv {
 
 class Collider;
 class Rigidbody;
+class Transform;
 class ConfigurableJoint;
 struct PhysicsWorldState;
 
@@ -97,6 +98,8 @@ class PhysicsWorld final : public SceneSystem {
   void Register(Rigidbody& body);
   void Unregister(Rigidbody& body);
   void BodyChanged(Rigidbody& body);
+  /// Every registered collider on `top`'s object and below it is resolved again at the next sync.
+  void MarkCollidersBelow(const Transform& top);
   void Register(ConfigurableJoint& joint);
   void Unregister(ConfigurableJoint& joint);
   void JointChanged(ConfigurableJoint& joint);

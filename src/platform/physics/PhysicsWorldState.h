@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/physics/BulletAccess.h"
@@ -28,8 +29,18 @@ struct PairContact {
   bool trigger = false;
 };
 
+/// Bullet's pools start at 4096 contact manifolds and algorithms, 3.6 MB before anything touches;
+/// a few hundred cover a vehicle, its trailer and the traffic round it, and beyond them Bullet
+/// allocates as it goes.
+inline btDefaultCollisionConstructionInfo SmallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 struct PhysicsWorldState {
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{SmallPools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -40,7 +51,8 @@ struct PhysicsWorldState {
   std::unordered_map<Collider*, std::unique_ptr<ColliderRecord>> colliders;
   std::unordered_map<Rigidbody*, std::unique_ptr<BodyRecord>> bodies;
   std::unordered_map<ConfigurableJoint*, std::unique_ptr<JointRecord>> joints;
-  std::vector<ColliderRecord*> dirtyColliders;
+  // A set: a map switched off while the next one waits to join leaves in constant time per collider.
+  std::unordered_set<ColliderRecord*> dirtyColliders;
   bool structureDirty = false;
   bool refilterAll = false;
 

@@ -1,6 +1,7 @@
 #pragma once
 // Anything drawn as camera-facing soft round billboards (particles, smoke, water spray). The renderer
-// asks every enabled source for its billboards once per camera.
+// asks every source in the scene's EnabledRegistry<BillboardSource> for its billboards once per camera:
+// a source that is also a Behaviour joins it when enabled and leaves when disabled.
 
 #include <vector>
 

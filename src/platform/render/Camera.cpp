@@ -35,8 +35,7 @@ Camera* Camera::Main() {
   Scene* scene = Scene::Current();
   if (!scene) return nullptr;
   Camera* first = nullptr;
-  for (Camera* c : scene->FindObjectsOfType<Camera>()) {
-    if (!c->IsActiveAndEnabled()) continue;
+  for (Camera* c : EnabledRegistry<Camera>::ItemsOf(*scene)) {
     if (c->GetGameObject().CompareTag("MainCamera")) return c;
     if (!first) first = c;
   }

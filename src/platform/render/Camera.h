@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/core/Component.h"
+#include "platform/core/EnabledRegistry.h"
 #include "platform/core/Layers.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
@@ -12,7 +12,7 @@
 
 namespace sv {
 
-class Camera : public Behaviour {
+class Camera : public RegisteredBehaviour<Camera> {
  public:
   enum class ClearFlags {
     Skybox,      ///< The sky gradient of the render settings.

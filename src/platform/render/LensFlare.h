@@ -3,12 +3,12 @@
 // object's position that keeps facing the camera, with a soft round core and a thin horizontal streak.
 // Hidden behind walls: the glow is depth-tested against the scene.
 
-#include "platform/core/Component.h"
+#include "platform/core/EnabledRegistry.h"
 #include "platform/math/Color.h"
 
 namespace sv {
 
-class LensFlare : public Behaviour {
+class LensFlare : public RegisteredBehaviour<LensFlare> {
  public:
   Color GetColor() const { return color; }
   void SetColor(Color value) { color = value; }

@@ -2,12 +2,12 @@
 // The sun: a directional light shining along the object's forward (z). The first enabled one in the
 // scene lights everything; without one, surfaces get the ambient light alone.
 
-#include "platform/core/Component.h"
+#include "platform/core/EnabledRegistry.h"
 #include "platform/math/Color.h"
 
 namespace sv {
 
-class Light : public Behaviour {
+class Light : public RegisteredBehaviour<Light> {
  public:
   Color GetColor() const { return color; }
   void SetColor(Color value) { color = value; }

@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "platform/core/Component.h"
+#include "platform/core/EnabledRegistry.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 
 namespace sv {
 
-class LineRenderer : public Behaviour {
+class LineRenderer : public RegisteredBehaviour<LineRenderer> {
  public:
   /// World positions, or positions in the object's space when UseWorldSpace is false.
   const std::vector<Vector3>& Positions() const { return positions; }

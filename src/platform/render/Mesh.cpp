@@ -35,7 +35,17 @@ void Mesh::SetColor(Color color) {
   MarkChanged();
 }
 
+void Mesh::MarkChanged() {
+  ++revision;
+  packed.reset();
+}
+
 void Mesh::Bounds(Vector3& min, Vector3& max) const {
+  if (packed) {
+    min = boundsMin;
+    max = boundsMax;
+    return;
+  }
   if (positions.empty()) {
     min = max = Vector3::zero();
     return;

@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "platform/core/Component.h"
+#include "platform/core/EnabledRegistry.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
 namespace sv {
 
-class MeshRenderer : public Behaviour {
+class MeshRenderer : public RegisteredBehaviour<MeshRenderer> {
  public:
   MeshRenderer() = default;
   MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)

@@ -119,9 +119,10 @@ bool Renderer::Impl::Init() {
 }
 
 void Renderer::Impl::Prune() {
-  // Meshes, pictures and layouts nobody drew for a while are let go.
+  // Meshes, pictures and layouts nobody drew for a while are let go; a packed mesh out of view for
+  // that long goes back up when it comes into view again.
   for (auto it = meshes.begin(); it != meshes.end();) {
-    if (!it->second.used && it->second.source.expired()) {
+    if (!it->second.used && (it->second.evictable || it->second.source.expired())) {
       glDeleteVertexArrays(1, &it->second.vao);
       glDeleteBuffers(1, &it->second.vbo);
       glDeleteBuffers(1, &it->second.ibo);
@@ -187,7 +188,7 @@ void Renderer::SetTexture(const std::string& name, std::shared_ptr<const UIImage
 
 void Renderer::OnInputPoll() {
   const Vector2 size(static_cast<float>(device.Width()), static_cast<float>(device.Height()));
-  for (UIRoot* root : scene.FindObjectsOfType<UIRoot>())
+  for (UIRoot* root : EnabledRegistry<UIRoot>::ItemsOf(scene))
     if (!(root->ScreenSize() == size)) root->SetScreenSize(size.x, size.y);
 }
 
@@ -202,9 +203,7 @@ void Renderer::OnRender() {
   }
   const int width = device.Width(), height = device.Height();
 
-  std::vector<Camera*> cameras;
-  for (Camera* c : scene.FindObjectsOfType<Camera>())
-    if (c->IsActiveAndEnabled()) cameras.push_back(c);
+  std::vector<Camera*> cameras = EnabledRegistry<Camera>::ItemsOf(scene);
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](Camera* a, Camera* b) { return a->Depth() < b->Depth(); });
   if (cameras.empty()) {
@@ -217,7 +216,9 @@ void Renderer::OnRender() {
   }
 
   const Vector2 size(static_cast<float>(width), static_cast<float>(height));
-  for (UIRoot* root : scene.FindObjectsOfType<UIRoot>()) {
+  // A copy: drawing may bring a root up or take one down.
+  const std::vector<UIRoot*> roots = EnabledRegistry<UIRoot>::ItemsOf(scene);
+  for (UIRoot* root : roots) {
     if (!(root->ScreenSize() == size)) {
       root->SetScreenSize(size.x, size.y);
       root->UpdateAllAnchors();
@@ -225,6 +226,7 @@ void Renderer::OnRender() {
     impl->DrawRoot(*this, *root, width, height);
   }
   if (++impl->frame % 120 == 0) impl->Prune();
+  stats.meshesOnGpu = static_cast<int>(impl->meshes.size());
   glBindVertexArray(0);
   if (present) device.Present();
 }

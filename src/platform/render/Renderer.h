@@ -25,6 +25,8 @@ class Renderer final : public SceneSystem {
     int wrapCopiesDrawn = 0;
     int widgetsDrawn = 0;
     int drawCalls = 0;
+    /// Meshes held on the GPU after the frame, drawn or not.
+    int meshesOnGpu = 0;
   };
 
   /// `device` and `scene` must outlive the renderer. Loads the default font (a missing font is

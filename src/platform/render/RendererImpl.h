@@ -13,6 +13,7 @@
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/BillboardSource.h"
+#include "platform/render/CompactVertex.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/Renderer.h"
@@ -47,8 +48,11 @@ struct GpuMesh {
   std::weak_ptr<Mesh> source;
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
+  /// GL_UNSIGNED_SHORT for meshes of up to 65536 vertices, else GL_UNSIGNED_INT.
+  GLenum indexType = GL_UNSIGNED_INT;
   unsigned revision = 0;
-  Vector3 boundsMin, boundsMax;
+  /// Its source is packed and can go up again: the GPU copy is let go when it has not been drawn.
+  bool evictable = false;
   bool used = false;
 };
 
@@ -91,6 +95,11 @@ struct Renderer::Impl {
   std::map<const UILabel*, CachedLabel> labels;
   std::vector<StreamVertex> stream;
   BillboardScratch billboards;
+  /// What Upload converts or unpacks into.
+  std::vector<CompactVertex> uploadVertices;
+  std::vector<uint8_t> uploadIndices;
+  /// A mesh set's parts near the camera, each with the wrap-around shifts it was found under.
+  std::vector<std::pair<uint32_t, unsigned>> setScratch;
   std::vector<UIVertex> ui;
   GLuint uiBatchTexture = 0;
   int uiBatchMode = 0;
@@ -102,6 +111,8 @@ struct Renderer::Impl {
   bool Init();
 
   // 3D
+  /// The mesh on the GPU, uploaded now if it is new or changed; null when it cannot be drawn (empty,
+  /// invalid, or released by another renderer).
   GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
   void DrawCamera(Renderer& r, Camera& camera, int width, int height);
   void DrawSky(Renderer& r, const Matrix4x4& viewProj, Vector3 cameraPos, int width, int height);

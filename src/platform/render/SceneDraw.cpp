@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/EnabledRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/BillboardSource.h"
@@ -18,12 +19,10 @@ namespace sv {
 
 namespace {
 
-struct MeshVertex {
-  float px, py, pz;
-  float nx, ny, nz;
-  float r, g, b, a;
-  float u, v;
-};
+template <class T>
+const std::vector<T*>& Registered(const Scene& scene) {
+  return EnabledRegistry<T>::ItemsOf(scene);
+}
 
 bool InMask(const GameObject& go, uint32_t mask) {
   const int layer = go.Layer();
@@ -69,68 +68,6 @@ void PushBillboard(std::vector<StreamVertex>& out, Vector3 centre, Vector3 right
 }
 
 }  // namespace
-
-GpuMesh* Renderer::Impl::Upload(const std::shared_ptr<Mesh>& mesh) {
-  if (!mesh || mesh->positions.empty() || mesh->indices.empty()) return nullptr;
-  GpuMesh& g = meshes[mesh.get()];
-  if (g.vao && g.revision == mesh->Revision() && g.source.lock() == mesh) {
-    g.used = true;
-    return &g;
-  }
-  if (!mesh->IsValid()) {
-    if (g.revision != mesh->Revision())
-      Log::Warning("render: a mesh with mismatched arrays or indices out of range is not drawn");
-    g.used = true;
-    g.source = mesh;
-    g.indexCount = 0;
-    g.revision = mesh->Revision();
-    return nullptr;
-  }
-  if (!g.vao) {
-    glGenVertexArrays(1, &g.vao);
-    glGenBuffers(1, &g.vbo);
-    glGenBuffers(1, &g.ibo);
-  }
-  const Mesh* source = mesh.get();
-  std::vector<Vector3> flatNormals;
-  const std::vector<Vector3>* normals = &source->normals;
-  if (normals->empty()) {
-    Mesh copy = *source;
-    copy.RecalculateNormals();
-    flatNormals = std::move(copy.normals);
-    normals = &flatNormals;
-  }
-  std::vector<MeshVertex> vertices(source->positions.size());
-  for (size_t i = 0; i < vertices.size(); ++i) {
-    const Vector3 p = source->positions[i], n = (*normals)[i];
-    const Color c = source->colors.empty() ? Color::white() : source->colors[i];
-    const Vector2 uv = source->uvs.empty() ? Vector2(0, 0) : source->uvs[i];
-    vertices[i] = {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a, uv.x, uv.y};
-  }
-  glBindVertexArray(g.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
-               vertices.data(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(source->indices.size() * sizeof(uint32_t)),
-               source->indices.data(), GL_STATIC_DRAW);
-  const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
-  glBindVertexArray(0);
-  g.indexCount = static_cast<GLsizei>(source->indices.size());
-  g.revision = mesh->Revision();
-  g.source = mesh;
-  source->Bounds(g.boundsMin, g.boundsMax);
-  g.used = true;
-  return &g;
-}
 
 void Renderer::Impl::DrawSky(Renderer& r, const Matrix4x4& viewProj, Vector3 cameraPos, int width,
                              int height) {
@@ -193,8 +130,8 @@ void Renderer::Impl::DrawCamera(Renderer& r, Camera& camera, int width, int heig
 
   Vector3 lightDir(0.3f, -1.0f, 0.4f);
   Color lightColor = Color::black();
-  for (Light* l : scene.FindObjectsOfType<Light>())
-    if (l->IsActiveAndEnabled() && InMask(l->GetGameObject(), Layers::AllLayers)) {
+  for (Light* l : Registered<Light>(scene))
+    if (InMask(l->GetGameObject(), Layers::AllLayers)) {
       lightDir = l->GetTransform().Forward().Normalized();
       lightColor = l->GetColor() * l->Intensity();
       break;
@@ -244,9 +181,10 @@ void Renderer::Impl::DrawCamera(Renderer& r, Camera& camera, int width, int heig
   std::vector<Item> opaque, blended;
   // Culled on the box round the mesh in the world before anything is uploaded: a mesh never seen never
   // takes video memory.
+  // Tries `mesh` under each of `tried` (indices into shifts); true when drawn under any of them.
   auto consider = [&](const std::shared_ptr<Mesh>& mesh, const Material& material, const Matrix4x4& model,
-                      Vector3 objScale, float lodDistance, int lodIndexCount) {
-    if (!mesh || mesh->positions.empty() || mesh->indices.empty()) return;
+                      Vector3 objScale, float lodDistance, int lodIndexCount, unsigned tried) {
+    if (!mesh || mesh->VertexCount() == 0 || mesh->IndexCount() == 0) return false;
     Vector3 lo, hi;
     mesh->CachedBounds(lo, hi);
     const Vector3 centre = model.MultiplyPoint3x4((lo + hi) * 0.5f), half = (hi - lo) * 0.5f;
@@ -256,7 +194,9 @@ void Renderer::Impl::DrawCamera(Renderer& r, Camera& camera, int width, int heig
                     std::fabs(model(row, 2)) * half.z;
     GpuMesh* g = nullptr;
     bool drawn = false;
-    for (const Vector3& shift : shifts) {
+    for (size_t k = 0; k < shifts.size(); ++k) {
+      if (!(tried & (1u << k))) continue;
+      const Vector3& shift = shifts[k];
       const Vector3 c = centre + shift;
       const Vector3 off = camPos - c;
       const Vector3 gap(std::max(std::fabs(off.x) - extent.x, 0.0f), std::max(std::fabs(off.y) - extent.y, 0.0f),
@@ -276,19 +216,46 @@ void Renderer::Impl::DrawCamera(Renderer& r, Camera& camera, int width, int heig
       if (copy) ++r.stats.wrapCopiesDrawn;
       drawn = true;
     }
-    if (!drawn) ++r.stats.meshesCulled;
+    return drawn;
   };
-  for (MeshRenderer* mr : scene.FindObjectsOfType<MeshRenderer>()) {
-    if (!mr->Enabled() || !InMask(mr->GetGameObject(), mask)) continue;
-    consider(mr->GetMesh(), *mr->GetMaterial(), mr->GetTransform().LocalToWorldMatrix(), mr->GetTransform().LossyScale(),
-             mr->LodDistance(), mr->LodIndexCount());
+  const unsigned allShifts = (1u << shifts.size()) - 1u;
+  for (MeshRenderer* mr : Registered<MeshRenderer>(scene)) {
+    if (!InMask(mr->GetGameObject(), mask)) continue;
+    if (!consider(mr->GetMesh(), *mr->GetMaterial(), mr->GetTransform().LocalToWorldMatrix(),
+                  mr->GetTransform().LossyScale(), mr->LodDistance(), mr->LodIndexCount(), allShifts))
+      ++r.stats.meshesCulled;
   }
-  for (MeshSetRenderer* set : scene.FindObjectsOfType<MeshSetRenderer>()) {
-    if (!set->Enabled() || !InMask(set->GetGameObject(), mask)) continue;
+  // A set is asked only for its parts within reach of the camera under each shift: the rest of a map
+  // costs nothing.
+  std::vector<std::pair<uint32_t, unsigned>>& near = setScratch;
+  for (MeshSetRenderer* set : Registered<MeshSetRenderer>(scene)) {
+    if (!InMask(set->GetGameObject(), mask)) continue;
     const Matrix4x4 model = set->GetTransform().LocalToWorldMatrix();
+    const Matrix4x4 toLocal = model.Inverse();
     const Vector3 scale = set->GetTransform().LossyScale();
-    for (const MeshSetRenderer::Part& part : set->Parts())
-      consider(part.mesh, *part.material, model, scale, part.lodDistance, part.lodIndexCount);
+    near.clear();
+    for (size_t k = 0; k < shifts.size(); ++k) {
+      const Vector3 c = camPos - shifts[k];
+      Vector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+      for (int i = 0; i < 8; ++i) {
+        const Vector3 corner(c.x + ((i & 1) ? reach : -reach), c.y + ((i & 2) ? reach : -reach),
+                             c.z + ((i & 4) ? reach : -reach));
+        const Vector3 p = toLocal.MultiplyPoint3x4(corner);
+        lo = Vector3::Min(lo, p);
+        hi = Vector3::Max(hi, p);
+      }
+      for (uint32_t part : set->PartsNear(lo, hi)) near.push_back({part, 1u << k});
+    }
+    std::sort(near.begin(), near.end());
+    int drawnParts = 0;
+    for (size_t i = 0; i < near.size();) {
+      unsigned tried = 0;
+      const uint32_t part = near[i].first;
+      for (; i < near.size() && near[i].first == part; ++i) tried |= near[i].second;
+      const MeshSetRenderer::Part& p = set->Parts()[part];
+      if (consider(p.mesh, *p.material, model, scale, p.lodDistance, p.lodIndexCount, tried)) ++drawnParts;
+    }
+    r.stats.meshesCulled += static_cast<int>(set->Parts().size()) - drawnParts;
   }
   // Near to far, so hidden pixels fail the depth test before shading; far to near for blending.
   std::sort(opaque.begin(), opaque.end(),
@@ -319,7 +286,7 @@ void Renderer::Impl::DrawCamera(Renderer& r, Camera& camera, int width, int heig
     // A mirrored transform turns the winding around.
     glFrontFace(item.model.Determinant() < 0.0f ? GL_CCW : GL_CW);
     glBindVertexArray(item.mesh->vao);
-    glDrawElements(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, item.indexCount, item.mesh->indexType, nullptr);
     ++r.stats.drawCalls;
     ++r.stats.meshesDrawn;
   };
@@ -347,8 +314,8 @@ void Renderer::Impl::DrawCamera(Renderer& r, Camera& camera, int width, int heig
   const Vector3 camRight = ct.Right(), camUp = ct.Up();
 
   // Lines: ribbons whose flat side turns towards the camera.
-  for (LineRenderer* line : scene.FindObjectsOfType<LineRenderer>()) {
-    if (!line->Enabled() || !InMask(line->GetGameObject(), mask) || line->PositionCount() < 2) continue;
+  for (LineRenderer* line : Registered<LineRenderer>(scene)) {
+    if (!InMask(line->GetGameObject(), mask) || line->PositionCount() < 2) continue;
     const std::vector<Vector3> pts = line->WorldPositions();
     const size_t n = pts.size();
     for (size_t i = 0; i + 1 < n; ++i) {
@@ -372,10 +339,10 @@ void Renderer::Impl::DrawCamera(Renderer& r, Camera& camera, int width, int heig
   glDepthMask(GL_FALSE);
   BillboardScratch& bb = billboards;
   bb.sources.clear();
-  for (Behaviour* b : scene.FindObjectsOfType<Behaviour>())
-    if (auto* source = dynamic_cast<BillboardSource*>(b);
-        source && b->Enabled() && InMask(b->GetGameObject(), mask))
-      bb.sources.push_back(source);
+  for (BillboardSource* source : Registered<BillboardSource>(scene)) {
+    const auto* b = dynamic_cast<const Behaviour*>(source);
+    if (!b || InMask(b->GetGameObject(), mask)) bb.sources.push_back(source);
+  }
   for (int additive = 0; additive < 2 && !bb.sources.empty(); ++additive) {
     bb.boards.clear();
     for (BillboardSource* source : bb.sources)
@@ -400,8 +367,8 @@ void Renderer::Impl::DrawCamera(Renderer& r, Camera& camera, int width, int heig
   }
 
   // Glows: additive, depth-tested so walls hide them, unfogged so sirens carry far.
-  for (LensFlare* flare : scene.FindObjectsOfType<LensFlare>()) {
-    if (!flare->Enabled() || flare->Brightness() <= 0.0f || !InMask(flare->GetGameObject(), mask)) continue;
+  for (LensFlare* flare : Registered<LensFlare>(scene)) {
+    if (flare->Brightness() <= 0.0f || !InMask(flare->GetGameObject(), mask)) continue;
     const Vector3 p = flare->GetTransform().Position();
     Color c = flare->GetColor();
     c.a = std::min(1.0f, c.a * flare->Brightness());

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Component.h"
+#include "platform/core/EnabledRegistry.h"
 #include "platform/math/Vector2.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/UIAtlas.h"
@@ -19,7 +19,7 @@ namespace sv {
 
 class UIWidget;
 
-class UIRoot : public Behaviour {
+class UIRoot : public RegisteredBehaviour<UIRoot> {
  public:
   enum class Scaling {
     FitHeight,  ///< The design height always spans the screen height (width follows the aspect ratio).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Log.h"
 #include "platform/render/Mesh.h"
 
 namespace sv {
@@ -78,6 +79,60 @@ TEST(Mesh, RecalculatedNormalsMatchTheBuiltOnes) {
   copy.RecalculateNormals();
   EXPECT_GT(copy.Revision(), before);
   for (size_t i = 0; i < copy.normals.size(); ++i) EXPECT_EQ(copy.normals[i], built->normals[i]) << i;
+}
+
+TEST(Mesh, PackingKeepsTheShapeAndFreesTheArrays) {
+  auto mesh = Mesh::Cylinder(0.5f, 2.0f, 12);
+  mesh->SetColor(Color(0.2f, 0.4f, 0.6f));
+  const Mesh original = *mesh;
+  const unsigned revision = mesh->Revision();
+  Vector3 lo, hi;
+  original.Bounds(lo, hi);
+  mesh->Pack();
+  ASSERT_TRUE(mesh->IsPacked());
+  EXPECT_TRUE(mesh->positions.empty());
+  EXPECT_TRUE(mesh->indices.empty());
+  EXPECT_EQ(mesh->Revision(), revision);
+  EXPECT_EQ(mesh->VertexCount(), original.positions.size());
+  EXPECT_EQ(mesh->IndexCount(), original.indices.size());
+  Vector3 plo, phi;
+  mesh->Bounds(plo, phi);
+  EXPECT_EQ(plo, lo);
+  EXPECT_EQ(phi, hi);
+
+  mesh->Unpack();
+  ASSERT_FALSE(mesh->IsPacked());
+  ASSERT_TRUE(mesh->IsValid());
+  EXPECT_EQ(mesh->indices, original.indices);
+  for (size_t i = 0; i < original.positions.size(); ++i) {
+    EXPECT_EQ(mesh->positions[i], original.positions[i]) << i;
+    EXPECT_NEAR(Vector3::Dot(mesh->normals[i], original.normals[i]), 1.0f, 1e-3f) << i;
+    EXPECT_NEAR(mesh->colors[i].b, 0.6f, 1.0f / 255.0f) << i;
+    EXPECT_EQ(mesh->uvs[i], original.uvs[i]) << i;
+  }
+}
+
+TEST(Mesh, PackingWithIndicesOutOfRangeGivesAnEmptyMeshAndOneLogLine) {
+  std::vector<CompactVertex> vertices(3);
+  LogCapture log;
+  const auto mesh = Mesh::Packed(vertices, {0, 1, 3});
+  EXPECT_EQ(mesh->VertexCount(), 0u);
+  EXPECT_FALSE(mesh->IsPacked());
+  EXPECT_EQ(log.Count("render: a packed mesh was given indices out of range"), 1);
+}
+
+TEST(Mesh, ChangingAPackedMeshDropsThePackedCopy) {
+  auto mesh = Mesh::Box();
+  mesh->Pack();
+  ASSERT_TRUE(mesh->IsPacked());
+  const auto bigger = Mesh::Box({2, 2, 2});
+  mesh->positions = bigger->positions;
+  mesh->indices = bigger->indices;
+  mesh->MarkChanged();
+  EXPECT_FALSE(mesh->IsPacked());
+  Vector3 lo, hi;
+  mesh->Bounds(lo, hi);
+  EXPECT_NEAR(hi.x, 1.0f, 1e-6f);
 }
 
 }  // namespace

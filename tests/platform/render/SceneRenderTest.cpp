@@ -135,6 +135,21 @@ TEST(SceneRender, MalformedMeshIsSkippedWithOneLogLine) {
   EXPECT_EQ(log.Count("render: a mesh with mismatched arrays"), 1);
 }
 
+TEST(SceneRender, PackedMeshDrawsLikeItsArraysAndComesBackAfterBeingOutOfView) {
+  RenderTestScene t;
+  auto packed = Mesh::Box();
+  packed->Pack();
+  GameObject* box = t.Add(packed, Material::Flat(Color(1.0f, 0.5f, 0.0f)), {0, 0, 5});
+  EXPECT_PRED2(Near, t.Draw().At(80, 60), ToRgb(Color(0.7f, 0.35f, 0.0f)));
+  // Out of view long enough for its GPU copy to be let go, then back.
+  box->GetTransform().SetPosition({0, 0, -50});
+  for (int i = 0; i < 250; ++i) t.Draw();
+  EXPECT_EQ(t.renderer->LastFrameStats().meshesOnGpu, 0);
+  box->GetTransform().SetPosition({0, 0, 5});
+  EXPECT_PRED2(Near, t.Draw().At(80, 60), ToRgb(Color(0.7f, 0.35f, 0.0f)));
+  EXPECT_TRUE(packed->IsPacked());
+}
+
 TEST(SceneRender, InsideABoxTheCameraSeesOut) {
   RenderTestScene t;
   t.Add(Mesh::Box(), Material::Flat(Color::red()), {0, 0, 0}, Vector3::one() * 4.0f);

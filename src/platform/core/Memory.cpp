@@ -1,0 +1,15 @@
+#include "platform/core/Memory.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace sv::Memory {
+
+void ReturnFreed() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace sv::Memory
