@@ -189,11 +189,18 @@ bool Autopilot::FollowHint(Scene& scene) {
     const Transform* parent = entry.Pointer->GetTransform().Parent();
     if (!parent || !parent->GetGameObject().GetComponent<UIWidget>()) continue;
     activity = "hint " + entry.ObjName;
-    if (GameState::For(scene).IsInVehicleMode && VehicleManager::Instance &&
-        std::fabs(VehicleManager::Instance->GetSpeed()) > 0.5f) {
+    const bool inVehicle = GameState::For(scene).IsInVehicleMode && VehicleManager::Instance;
+    if (inVehicle && creep > 0.0f) {
+      // The driver's door would not open here: on a few metres and try again.
+      creep -= 1.0f / 50.0f;
+      HoldDriveKeys({true, false, false, false});
+      return true;
+    }
+    if (inVehicle && std::fabs(VehicleManager::Instance->GetSpeed()) > 1.5f) {
       HoldDriveKeys(driver.Stop({{}, {}, VehicleManager::Instance->GetSpeed(), 1e9f}));
       return true;  // out only once standing
     }
+    if (inVehicle && busy <= 0.0f && ++outTries % 4 == 0) creep = 1.5f;
     ReleaseAll();
     Tap(parent->GetGameObject());
     return true;
@@ -299,6 +306,7 @@ void Autopilot::Act(Scene& scene, float dt) {
   const bool driveStep =
       jobs && jobs->InMission && dynamic_cast<BaseAmbulanceDestinationComponent*>(jobs->ActiveComponent());
   if (driving) trail.clear();  // a new walk starts at the ambulance
+  if (!driving) outTries = 0;
   if (driving && driveStep && jobs->MissionTarget) {
     activity = "driving";
     DriveTo(scene, *jobs->MissionTarget, dt);

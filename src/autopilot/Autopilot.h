@@ -75,7 +75,9 @@ class Autopilot {
   float sidestep = 0.0f;
   std::vector<Vector3> trail;  // where it walked from the ambulance, a point a metre
   bool walkingBack = false;
-  float busy = 0.0f;  // seconds before the next tap, so the interface can answer
+  int outTries = 0;    // taps on "Get out" that left the player at the wheel
+  float creep = 0.0f;  // seconds of moving on before the next try
+  float busy = 0.0f;   // seconds before the next tap, so the interface can answer
   std::optional<Vector3> routedTo;
   float sinceRoute = 0.0f;
   std::string activity = "waiting";
