@@ -114,11 +114,14 @@ void DrawnFrame(benchmark::State& state, const fs::path& content) {
   state.counters["meshes"] = stats.meshesDrawn;
   state.counters["culled"] = stats.meshesCulled;
   state.counters["drawCalls"] = stats.drawCalls;
+  state.counters["triangles"] = static_cast<double>(stats.trianglesDrawn);
 }
 void BM_DrawnFrameInWholeWrenfield(benchmark::State& state) { DrawnFrame(state, DefaultContentDirectory()); }
 void BM_DrawnFrameInTownOf256m(benchmark::State& state) { DrawnFrame(state, SmallTownContent()); }
-BENCHMARK(BM_DrawnFrameInWholeWrenfield)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DrawnFrameInTownOf256m)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The CPU column is the whole process's, the renderer's threads with it: on a busy machine the wall
+// clock says more about the neighbours than about the frame.
+BENCHMARK(BM_DrawnFrameInWholeWrenfield)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_DrawnFrameInTownOf256m)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 /// The same frames with nothing drawn: what the game logic and physics cost with the map standing.
 void LogicFrame(benchmark::State& state, const fs::path& content) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/SoundManager.h"
+#include "fire/FireCollisionDetector.h"
 #include "fire/FireMissionManager.h"
 #include "houseads/IAS_Manager.h"
 #include "input/AccelerometerManager.h"
@@ -139,8 +140,11 @@ void GameManager::ListenToSubsystems() {
   }
   if (MissionController* jobs = MissionController::Instance)
     subscriptions.Add(*jobs, jobs->MissionAccepted, this, &GameManager::OnMissionAccepted);
+  for (FireCollisionDetector* party : GetScene().FindObjectsOfType<FireCollisionDetector>(true))
+    subscriptions.Add(*party, party->TouchedFire, this, &GameManager::OnTouchedFire);
   if (WheeledStretcher* stretcher = WheeledStretcher::Instance) {
-    subscriptions.Add(*stretcher, stretcher->LoadedIntoAmbulance, this, &GameManager::OnPatientLoadedIntoAmbulance);
+    subscriptions.Add(*stretcher, stretcher->LoadedIntoAmbulance, this,
+                      &GameManager::OnPatientLoadedIntoAmbulance);
     subscriptions.Add(*stretcher, stretcher->StowedAway, this, &GameManager::OnStretcherStowedAway);
   }
   ShowMiniGamePrompts();
@@ -165,6 +169,11 @@ void GameManager::ShowMiniGamePrompts() const {
 // An accepted call puts the player back behind the wheel.
 void GameManager::OnMissionAccepted() {
   if (!IsInVehicleMode()) SetVehicleMode(true);
+}
+
+// Flames reached the player on foot: an ambulance job under way fails (once, with its dialog).
+void GameManager::OnTouchedFire() {
+  if (MissionController* jobs = MissionController::Instance) jobs->LoseFromFire();
 }
 
 // A crash with a patient aboard costs the patient time.
@@ -494,7 +503,8 @@ void GameManager::SelectToolByType(FPSToolType toolType) {
   if (SelectedTool() == FPSToolType::STRETCHER && stretcher && stretcher->isHumanActiveOnStretcher) {
     if (MessagePopupManager::Instance)
       MessagePopupManager::Instance->ShowMessage(
-          "Person still on stretcher!", "Walk up to the rear doors of your ambulance to load the injured person!");
+          "Person still on stretcher!",
+          "Walk up to the rear doors of your ambulance to load the injured person!");
     return;
   }
   if (const PlayerHandler* player = Player.Get(); player && player->AnimatorEnabled()) return;

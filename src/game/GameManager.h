@@ -186,6 +186,7 @@ class GameManager : public Behaviour {
   void OnControllerActiveChanged(bool isActive);
   void OnMissionAccepted();
   void OnCrashedWithPatient();
+  void OnTouchedFire();
   void OnPatientLoadedIntoAmbulance();
   void OnStretcherStowedAway();
   /// The mini-game panels show the keys of the device in use.

@@ -11,13 +11,17 @@ class InteriorController;
 
 class ExitInteriorComponent : public BaseFPSDesinationComponent {
  public:
-  /// The interior the player was in when the step started.
+  /// The interior the player was in when the step started (else the one the job went into).
   Ref<InteriorController> interior;
+  /// The zone just inside that interior's door, the way out; bound with the job (scene).
+  Ref<MissionTrigger> exitTrigger;
 
   ExitInteriorComponent() : BaseFPSDesinationComponent(ComponentType::ExitInterior) {}
   using BaseFPSDesinationComponent::BaseFPSDesinationComponent;
 
   void StartComponent(NewAmbulanceMissionManager* missionManager) override;
+  /// The zone reached, or the player already out through the building's doorway: the step is done.
+  void UpdateComponent() override;
   /// Hides the marker, takes the player out and brings the return controls back.
   void CloseComponent() override;
 };

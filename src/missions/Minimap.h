@@ -1,9 +1,12 @@
 #pragma once
 // The HUD's corner map: the town around the player seen from above, north up, with the player's arrow
-// in the middle and the job's target marked (held at the map's rim while it lies beyond it). The
-// picture of each map is drawn once, the first time the map is shown.
+// in the middle and the job's target marked (held at the map's rim while it lies beyond it). The picture
+// covers a square twice the view round where it was drawn; the next is drawn on a worker while the
+// player drives on, long before the view reaches its edge, so a whole map is never held as a picture.
 
-#include <map>
+#include <future>
+#include <memory>
+#include <optional>
 
 #include "maps/MapPicture.h"
 #include "platform/core/Component.h"
@@ -17,6 +20,8 @@ class UIWidget;
 
 class Minimap : public Behaviour {
  public:
+  ~Minimap() override;
+
   Ref<NewAmbulanceMissionManager> missionManager;
   /// The picture of the map (scene).
   Ref<UITexture> map;
@@ -26,19 +31,33 @@ class Minimap : public Behaviour {
   Ref<UIWidget> target;
   /// Metres of the town across the map.
   float viewMetres = 700.0f;
-  /// Pixels of the whole map's picture across: Wrenfield's 700 m fill about the frame's 160 pixels,
-  /// and the picture costs 4 MB, here and again on the GPU (at 2048 it was 17 MB each).
-  int pictureWidth = 1024;
+  /// Metres across the picture, and its pixels: the view fills about the frame's 160 pixels.
+  float pictureMetres = 1400.0f;
+  int pictureWidth = 320;
   /// UI units of the frame around the picture.
   float border = 4.0f;
+
+  /// The picture shown now and the world point at its centre; none before the first frame in a map.
+  struct Drawn {
+    MapPicture Picture;
+    int MapId = -1;
+    Vector3 Centre;
+  };
+  const std::optional<Drawn>& Shown() const { return drawn; }
 
  protected:
   void Update() override;
 
  private:
-  const MapPicture* PictureOf(int mapId);
+  /// `at` from the picture's centre, the short way round on a wrapping map.
+  Vector3 FromCentre(Vector3 at) const;
+  void Refresh(int mapId, Vector3 at);
 
-  std::map<int, MapPicture> pictures;
+  std::optional<Drawn> drawn;
+  std::future<Drawn> next;
+  /// The layout the pictures are drawn from, shared with the worker drawing the next.
+  std::shared_ptr<const CityLayout> layout;
+  int layoutMap = -1;
 };
 
 }  // namespace sv

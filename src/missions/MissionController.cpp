@@ -7,6 +7,7 @@
 #include "missions/AmbulanceMission.h"
 #include "missions/MissionInfo.h"
 #include "missions/NewAmbulanceMissionManager.h"
+#include "missions/WheeledStretcher.h"
 #include "missions/RadioCall.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/audio/AudioSourceComponent.h"
@@ -216,7 +217,8 @@ void MissionController::Lose(bool showMessage) {
 }
 
 void MissionController::LoseFromFire() {
-  if (_failedCauseOfFire) return;
+  // Flames touched outside an ambulance job (by a fire engine's crew) fail nothing.
+  if (_failedCauseOfFire || !InMission()) return;
   _failedCauseOfFire = true;
   ShowFailurePopup(FireWarning, false);
 }
@@ -252,7 +254,7 @@ void MissionController::FinishMission(bool /*win*/) {
   ShowJobInterface(false);
   SetShown(ToolsButton, true);
   ShowGetInOutButton();
-  // WheeledStretcher::HideHumans (the stretcher emptied) joins here with the stretcher.
+  if (WheeledStretcher* stretcher = WheeledStretcher::Instance) stretcher->HideHumans();
   StopRoutine(CountdownRoutine);
   WaitForNewMission();
 }

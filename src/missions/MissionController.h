@@ -137,6 +137,8 @@ class MissionController : public Behaviour {
   void Damage();
   void Win();
   void Lose(bool showMessage);
+  /// Fire reached the player's party during a job: the failure dialog once ("Avoid collisions with
+  /// fire."); nothing outside a job or while that dialog is pending.
   void LoseFromFire();
   /// While a job runs: loses it with `warning` shown, then runs `action` when given.
   void LoseWithWarningAndAction(std::string_view warning, const std::function<void()>& action);

@@ -83,13 +83,13 @@ void PauseMap::Update() {
     const float side = std::min(frame->Width(), frame->Height()) - 2.0f * border;
     if (picture->Width() != side) picture->SetSize(side, side);
   }
+  // Frame units a metre.
+  const float scale = picture->Width() / viewMetres;
   if (UIWidget* arrow = player.Get()) {
     // The arrow at the player's place in the picture (the centre, give or take the last metre).
-    const float scale = picture->Width() / viewMetres;
     arrow->GetTransform().SetLocalPosition({(at.x - drawnAt.x) * scale, (at.z - drawnAt.z) * scale, 0.0f});
     arrow->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f - body->EulerAngles().y});
   }
-  const float scale = picture->Width() / viewMetres;
   Place(hospital.Get(), nearestHospital, drawnAt, scale);
   Place(station.Get(), nearestStation, drawnAt, scale);
 }

@@ -109,7 +109,10 @@ void PlayerHandler::Move(float sideways, float forward, float dt) {
   const Vector3 delta = target - position;
   if (delta.SqrMagnitude() >= 1e-10f) {
     const Vector3 d = delta.Normalized();
-    if (Physics::Linecast(position - d, target + d, &hit, ObstacleLayers, QueryTriggerInteraction::Ignore)) {
+    // A wall behind the player (a town's walls are meshes, met from either side) does not hold them back
+    // from walking away from it.
+    if (Physics::Linecast(position - d, target + d, &hit, ObstacleLayers, QueryTriggerInteraction::Ignore) &&
+        Vector3::Dot(hit.point - position, d) > 0.0f) {
       target.x = hit.point.x + hit.normal.x;
       target.z = hit.point.z + hit.normal.z;
     }

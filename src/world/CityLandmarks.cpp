@@ -56,6 +56,7 @@ GameObject* CityLandmarks::Hospital(const CityHospital& h, int& colliders) {
   const float kerb = layout.KerbHeight;
   GameObject* hospital = scene.CreateGameObject(h.Name.empty() ? "Hospital" : h.Name, &root);
   hospital->SetLayer(Layers::NameToLayer("Buildings"));
+  hospital->SetTag("Building");
   const Vector3 centre{h.Center.x, kerb + h.Size.y * 0.5f, h.Center.y};
   cells.Batch(h.Center, CityMaterial::HospitalWalls).AddBox(centre, h.Size, Color(0.84f, 0.84f, 0.84f), Color::white());
   Box(*hospital, centre, h.Size, colliders);
@@ -99,6 +100,7 @@ void CityLandmarks::Station(const CityStation& s, int& colliders) {
   const float kerb = layout.KerbHeight;
   GameObject* station = scene.CreateGameObject("FireStation", &root);
   station->SetLayer(Layers::NameToLayer("Buildings"));
+  station->SetTag("Building");
   CityBuilding house;
   house.Center = s.Center;
   house.Size = s.Size;

@@ -61,39 +61,16 @@ GameObject* Burst(GameObject& parent, Color color, float speed, int count) {
 
 }  // namespace
 
-void AddZoneMarker(GameObject& zone, Vector3 size, bool driving) {
+void AddZoneMarker(GameObject& zone, Vector3 size, bool driving, float ahead) {
   const Color tint = driving ? Color(1.0f, 0.2f, 0.15f, 0.28f) : Color(1.0f, 0.85f, 0.1f, 0.35f);
   // Lower than the zone: a marker to see over, standing on the ground.
   const float height = driving ? 2.5f : 1.5f;
   auto column = Mesh::Box({size.x, height, size.z});
-  // The zone's object sits at the middle of its volume; the column stands on the volume's floor.
-  for (Vector3& p : column->positions) p.y += (height - size.y) * 0.5f;
+  // The zone's object stands on the volume's floor, and so does the column.
+  for (Vector3& p : column->positions) p += Vector3{0.0f, height * 0.5f, ahead};
   column->MarkChanged();
   auto* marker = zone.AddComponent<MeshRenderer>(column, Glow(tint));
   marker->SetEnabled(false);
-}
-
-void AddFire(GameObject& spot) {
-  ParticleSystemSettings s;
-  s.emissionRate = 45.0f;
-  s.startLifetimeMin = 0.5f;
-  s.startLifetimeMax = 0.9f;
-  s.startSpeedMin = 1.2f;
-  s.startSpeedMax = 2.4f;
-  s.startSizeMin = 0.6f;
-  s.startSizeMax = 1.1f;
-  s.startColor = Color(1.0f, 0.55f, 0.12f, 0.9f);
-  s.endColorTint = Color(0.9f, 0.2f, 0.05f, 0.0f);
-  s.direction = Vector3::up();
-  s.coneAngle = 12.0f;
-  s.radius = 0.5f;
-  s.simulationSpace = ParticleSystemSettings::SimulationSpace::Local;
-  s.blend = ParticleSystemSettings::BlendMode::Additive;
-  s.maxParticles = 80;
-  spot.AddComponent<ParticleSystem>(s);
-  // A glowing bed of embers under the flames.
-  Part(spot, "Embers", Mesh::Cylinder(0.7f, 0.1f, 12), Glow(Color(1.0f, 0.35f, 0.05f, 1.0f)),
-       {0.0f, 0.05f, 0.0f});
 }
 
 AmbulanceDestructable* AddWreck(GameObject& spot) {

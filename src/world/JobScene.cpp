@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "fire/FireEffects.h"
+#include "fire/FireGroupHandler.h"
+#include "fire/FireHandler.h"
+#include "fire/FireLocationBuilder.h"
 #include "jobtargets/AmbulanceDestructable.h"
 #include "jobtargets/PlayerDestructable.h"
 #include "maps/MapPlaces.h"
@@ -9,6 +13,7 @@
 #include "missions/AmbulanceDestructableComponent.h"
 #include "missions/AmbulanceMission.h"
 #include "missions/EnterInteriorComponent.h"
+#include "missions/ExitInteriorComponent.h"
 #include "missions/FPSDestinationComponent.h"
 #include "missions/InjuredInfo.h"
 #include "missions/InjuredNPC.h"
@@ -52,7 +57,8 @@ const MapPlace* JobScene::Place(std::string_view name, const AmbulanceMission& j
   return place;
 }
 
-MissionTrigger* JobScene::Zone(const std::string& name, bool driving, const AmbulanceMission& job) {
+MissionTrigger* JobScene::Zone(const std::string& name, bool driving, const AmbulanceMission& job,
+                               bool ahead) {
   if (auto found = zones.find(name); found != zones.end()) return found->second;
   const MapPlace* place = Place(name, job);
   if (!place) return nullptr;
@@ -60,12 +66,15 @@ MissionTrigger* JobScene::Zone(const std::string& name, bool driving, const Ambu
   go->SetLayer(Layers::NameToLayer("Trigger"));
   // A zone on foot is at least big enough to step into; one to drive into is the place's own size.
   const Vector3 size = driving ? place->Size : Vector3::Max(place->Size, {2.0f, 2.0f, 2.0f});
-  go->GetTransform().SetPosition(place->Position + Vector3::up() * (size.y * 0.5f));
+  // The zone's object stands on the ground at its place, turned as the place is (a doorway carries the
+  // player through keeping their pose to it); its volume rises from there.
+  go->GetTransform().SetPosition(place->Position);
   go->GetTransform().SetEulerAngles({0.0f, place->Facing, 0.0f});
   auto* box = go->AddComponent<BoxCollider>();
   box->SetSize(size);
+  box->SetCenter({0.0f, size.y * 0.5f, ahead ? size.z * 0.5f : 0.0f});
   box->SetIsTrigger(true);
-  AddZoneMarker(*go, size, driving);
+  AddZoneMarker(*go, size, driving, ahead ? size.z * 0.5f : 0.0f);
   auto* zone = go->AddComponent<MissionTrigger>();
   // A driver who overshoots the scene a little is still there.
   zone->keepTriggerForLongerDist = driving;
@@ -98,11 +107,7 @@ void JobScene::BuildSetup(LoadMission& step, const AmbulanceMission& job, Setup&
     npc->injuredPersonIndex = patient.personIndex;
     built.patients[patient.place] = npc;
   }
-  for (const PlaceSpot& fire : step.setup.fires)
-    if (GameObject* spot = Spot(fire, "Fire", at, job)) {
-      AddFire(*spot);
-      built.fires[Key(fire.place, fire.offset)] = &spot->GetTransform();
-    }
+  BuildFires(step.setup.fires, job, at, built);
   for (const PlaceSpot& wreck : step.setup.wrecks)
     if (GameObject* spot = Spot(wreck, "Wreck", at, job)) built.wrecks[wreck.place] = AddWreck(*spot);
   for (const PlaceSpot& thing : step.setup.breakables)
@@ -110,6 +115,26 @@ void JobScene::BuildSetup(LoadMission& step, const AmbulanceMission& job, Setup&
       built.breakables[thing.place] = AddBreakable(*spot);
   setup->SetActive(false);
   step.missionObject = setup;
+}
+
+void JobScene::BuildFires(const std::vector<PlaceSpot>& fires, const AmbulanceMission& job, Transform& setup,
+                          Setup& built) {
+  if (fires.empty()) return;
+  // Real fires, the ones a fire engine puts out: their flames burn whoever of the player's party
+  // walks into them.
+  FireLocationSpec spec{"JobFires " + job.name, {}};
+  std::vector<std::string> keys;
+  for (const PlaceSpot& fire : fires)
+    if (const MapPlace* place = Place(fire.place, job)) {
+      spec.Fires.push_back(
+          {spec.Name + "/" + std::to_string(spec.Fires.size()), PlaceSpotPosition(*place, fire.offset)});
+      keys.push_back(Key(fire.place, fire.offset));
+    }
+  FireGroupHandler* group =
+      BuildFireLocation(scene, spec, fireLooks ? *fireLooks : FireEffects::Defaults(), burningClip, &setup);
+  // Lit with the rest of its job's set-up.
+  group->GetGameObject().SetActive(true);
+  for (size_t i = 0; i < keys.size(); ++i) built.fires[keys[i]] = &group->Fires[i]->GetTransform();
 }
 
 void JobScene::Bind(AmbulanceMission& job) {
@@ -125,6 +150,7 @@ void JobScene::BindSteps(AmbulanceMission& job, const Setup& built) {
     auto it = table.find(place);
     return it == table.end() ? nullptr : it->second;
   };
+  std::string inside;  // the interior of the last EnterInterior step
   for (const auto& component : job.missionComponents) {
     MissionComponent& c = *component;
     switch (c.type) {
@@ -142,7 +168,16 @@ void JobScene::BindSteps(AmbulanceMission& job, const Setup& built) {
       case Type::EnterInterior: {
         auto& enter = static_cast<EnterInteriorComponent&>(c);
         enter.entranceTrigger.Target = Zone(enter.entranceTrigger.Place, false, job);
-        // The interior itself (InteriorController) joins here with the on-foot player's interiors.
+        // The room itself is bound once the town is built (JobInteriors).
+        inside = enter.interior.Place;
+        break;
+      }
+      case Type::ExitInterior: {
+        // Out through the door of the interior the job went into, from just inside it.
+        auto& exit = static_cast<ExitInteriorComponent&>(c);
+        // The zone lies ahead of the entrance, towards the door: whoever reaches it stands no farther
+        // in than the entrance and comes out in front of the street door, not in the wall.
+        if (!inside.empty()) exit.exitTrigger = Zone(inside + "/entrance", false, job, true);
         break;
       }
       case Type::InjuredInfo: {

@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "fire/FireCollisionDetector.h"
 #include "game/ButtonHandler.h"
+#include "game/GameManager.h"
 #include "game/ControllerPrompt.h"
 #include "maps/MapAtlas.h"
 #include "medical/HeartRateMonitor.h"
@@ -19,10 +21,13 @@
 #include "missions/Pointer.h"
 #include "missions/RouteLine.h"
 #include "people/PeopleLibrary.h"
+#include "player/PlayerHandler.h"
 #include "platform/audio/AudioSourceComponent.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/ui/TweenScale.h"
 #include "platform/ui/UILabel.h"
@@ -30,6 +35,8 @@
 #include "platform/ui/UITexture.h"
 #include "vehicles/VehicleManager.h"
 #include "world/InterfaceBinder.h"
+#include "world/CityLoader.h"
+#include "world/JobInteriors.h"
 #include "world/JobScene.h"
 #include "world/SceneAssembler.h"
 #include "world/WorldContent.h"
@@ -45,7 +52,8 @@ std::vector<std::string> ReadFailedTexts(const std::filesystem::path& contentDir
 
 /// Each map's job sets, as objects under the map's root, their jobs bound to the map's scene.
 void BuildMapJobs(Scene& scene, const std::filesystem::path& contentDir, const WorldContent& content,
-                  const Maps& maps, NewAmbulanceMissionManager& driver) {
+                  const FireEffects& fireLooks, const GameServices& services, const Maps& maps,
+                  NewAmbulanceMissionManager& driver) {
   const PeopleLibraryLoad people = PeopleLibrary::Load(contentDir);
   const MapAtlas& atlas = MapAtlas::For(scene);
   for (size_t i = 0; i < content.maps.size() && i < maps.Roots.size(); ++i) {
@@ -53,14 +61,20 @@ void BuildMapJobs(Scene& scene, const std::filesystem::path& contentDir, const W
     GameObject* jobs = scene.CreateGameObject("Jobs", &maps.Roots[i]->GetTransform());
     NewAmbulanceMissionManager::MapJobs map;
     const MapData* data = atlas.Map(static_cast<int>(i));
+    auto* rooms = maps.Roots[i]->AddComponent<JobInteriors>();
+    rooms->town = maps.Roots[i]->GetComponent<CityLoader>();
     std::optional<JobScene> places;
-    if (data) places.emplace(scene, *jobs, data->Places, people.Library ? &*people.Library : nullptr);
+    if (data) {
+      places.emplace(scene, *jobs, data->Places, people.Library ? &*people.Library : nullptr);
+      places->UseFireLooks(fireLooks, services.Synth ? services.Synth->GetClip("FireBurningLoop") : nullptr);
+    }
     for (const MapJobSet& loaded : load.Sets) {
       auto* set =
           scene.CreateGameObject("JobSet " + loaded.Name, &jobs->GetTransform())->AddComponent<MissionSet>();
       set->setName = loaded.Name;
       for (const std::shared_ptr<AmbulanceMission>& job : loaded.Jobs) {
         if (places) places->Bind(*job);
+        rooms->jobs.push_back(job);
         set->missionTemplates.push_back(job);
       }
       set->missionMutations = set->missionTemplates;  // this build authors no variants: each job is its own
@@ -195,7 +209,12 @@ void BuildPauseMap(const InterfaceBinder& b, NewAmbulanceMissionManager& driver)
 }  // namespace
 
 GameObject* AssembleJobs(Scene& scene, const std::filesystem::path& contentDir, const WorldContent& content,
-                         const InterfaceBinder& binder, const Maps& maps, const GameServices& services) {
+                         const FireEffects& fireLooks, const InterfaceBinder& binder, const Maps& maps,
+                         const GameServices& services) {
+  // The player on foot reports flames reaching them; the stretcher keeps its own distance from fires.
+  if (const GameManager* game = GameManager::Instance)
+    if (const PlayerHandler* player = game->Player.Get(); player && player->SelfRigidbody)
+      player->SelfRigidbody->GetGameObject().AddComponent<FireCollisionDetector>();
   GameObject* root = scene.CreateGameObject("MissionController");
   root->SetActive(false);
   auto* driver = root->AddComponent<NewAmbulanceMissionManager>();
@@ -207,7 +226,7 @@ GameObject* AssembleJobs(Scene& scene, const std::filesystem::path& contentDir, 
   BindPointers(binder, *calls);
   BuildMinimap(binder, *driver);
   BuildPauseMap(binder, *driver);
-  BuildMapJobs(scene, contentDir, content, maps, *driver);
+  BuildMapJobs(scene, contentDir, content, fireLooks, services, maps, *driver);
   // The way to the target on the streets, beside the compass.
   GameObject* way = scene.CreateGameObject("RouteLine", &root->GetTransform());
   auto* line = way->AddComponent<LineRenderer>();

@@ -10,16 +10,19 @@
 namespace sv {
 
 class GameObject;
+struct FireEffects;
 class InterfaceBinder;
 class Scene;
 struct GameServices;
 struct Maps;
 struct WorldContent;
 
-/// Builds the jobs into `scene` on one object, left inactive: activate it with the managers. The contact
-/// reports the jobs answer come with each player vehicle (its crash detector). A job file that fails its
-/// check is logged and left out; the other jobs still play.
+/// Builds the jobs into `scene` on one object (their fires looking as `fireLooks` says), left inactive:
+/// activate it with the managers. The contact reports the jobs answer come with each player vehicle (its
+/// crash detector); the player on foot gets the flame reports (fire fails a job). A job file that fails
+/// its check is logged and left out; the other jobs still play.
 GameObject* AssembleJobs(Scene& scene, const std::filesystem::path& contentDir, const WorldContent& content,
-                         const InterfaceBinder& binder, const Maps& maps, const GameServices& services);
+                         const FireEffects& fireLooks, const InterfaceBinder& binder, const Maps& maps,
+                         const GameServices& services);
 
 }  // namespace sv

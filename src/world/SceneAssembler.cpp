@@ -28,7 +28,6 @@
 #include "screens/IngameMessageManager.h"
 #include "screens/MessagePopupManager.h"
 #include "screens/ScreenManager.h"
-#include "vehicles/DoorHinges.h"
 #include "vehicles/PlayerVehicleBuilder.h"
 #include "vehicles/VehicleManager.h"
 #include "vehicles/WaterDetectionHandler.h"
@@ -136,10 +135,7 @@ void WireDriving(Scene& scene, GameObject& managers, const std::vector<VehicleRo
   auto* vehicles = managers.AddComponent<VehicleManager>();
   for (const VehicleRosterEntry& entry : roster) {
     VehicleData vehicle = BuildPlayerVehicle(scene, entry, services.Synth);
-    const VehicleModel model = BuildVehicleModel(*vehicle.Container, VehicleLookFor(entry));
-    auto* doors = vehicle.Container->AddComponent<DoorHinges>();
-    doors->LeftHinge = model.RearDoorLeft;
-    doors->RightHinge = model.RearDoorRight;
+    BuildVehicleModel(*vehicle.Container, VehicleLookFor(entry));
     if (vehicle.TrailerContainer && entry.Trailer) {
       BuildTrailerModel(*vehicle.TrailerContainer, *entry.Trailer, entry.WheelRadius,
                         Color(0.3f, 0.3f, 0.32f));

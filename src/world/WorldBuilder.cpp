@@ -39,7 +39,7 @@ std::optional<GameWorld> BuildGame(Scene& scene, const std::filesystem::path& co
   world.Events = binder.Events();
   AssembleManagers(scene, *content, binder, maps, services, world);
   WireHouseAds(scene, GameManager::Instance, contentDir / "houseads.json", services.DataDir);
-  AssembleJobs(scene, contentDir, content->World, binder, maps, services)->SetActive(true);
+  AssembleJobs(scene, contentDir, content->World, content->Fire, binder, maps, services)->SetActive(true);
   AssembleTransport(scene, content->People ? &*content->People : nullptr, binder, services, world);
   binder.RootObject()->SetActive(true);
 

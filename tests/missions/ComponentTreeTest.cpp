@@ -74,7 +74,8 @@ TEST(ComponentTree, EachClassRunsItsOwnVersionOfTheOperationsOfTheDesign) {
       {"FPSDestinationComponent", Overrides<FPSDestinationComponent>(), "S C"},
       {"PersonDestinationComponent", Overrides<PersonDestinationComponent>(), "S U C"},
       {"EnterInteriorComponent", Overrides<EnterInteriorComponent>(), "S C K En"},
-      {"ExitInteriorComponent", Overrides<ExitInteriorComponent>(), "S C"},
+      // Also done when the building's own doorway took the player out.
+      {"ExitInteriorComponent", Overrides<ExitInteriorComponent>(), "S U C"},
       {"MissionInfo", Overrides<MissionInfo>(), "S"},
       {"InjuredInfo", Overrides<InjuredInfo>(), "S"},
       {"PopPersistantCondition", Overrides<PopPersistantCondition>(), "S"},

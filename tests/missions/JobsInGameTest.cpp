@@ -4,137 +4,32 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 
-#include "game/ButtonHandler.h"
+#include "JobsGame.h"
 #include "game/GameManager.h"
 #include "medical/HeartRateMonitor.h"
 #include "missions/AmbulanceDestinationComponent.h"
 #include "maps/MapAtlas.h"
 #include "missions/Minimap.h"
-#include "missions/MissionController.h"
 #include "missions/MissionInfo.h"
-#include "missions/MissionSet.h"
 #include "missions/MissionTrigger.h"
-#include "missions/NewAmbulanceMissionManager.h"
 #include "missions/PauseMap.h"
 #include "missions/RouteLine.h"
 #include "persistence/SaveDataManager.h"
-#include "platform/audio/AudioDevice.h"
-#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSourceComponent.h"
-#include "platform/audio/SoundSynth.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Scene.h"
-#include "platform/core/Time.h"
-#include "platform/input/Input.h"
-#include "platform/input/ScriptedInput.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/prefs/PrefsStore.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITexture.h"
-#include "screens/IngameMessageManager.h"
-#include "screens/MessagePopupManager.h"
-#include "screens/ScreenManager.h"
 #include "vehicles/VehicleManager.h"
-#include "world/WorldBuilder.h"
 
 namespace sv::test {
 namespace {
-
-using BT = ButtonHandler::ButtonType;
-constexpr float Dt = 0.02f;
-
-class InputPoll : public SceneSystem {
- public:
-  void OnInputPoll() override { Input::Current().BeginFrame(Time::UnscaledDeltaTime()); }
-};
-
-/// One run of the game on a preferences store that outlives it (a restart builds another on the same).
-struct Game {
-  std::unique_ptr<Scene> scene = std::make_unique<Scene>();
-  GameWorld world;
-
-  Game(AudioMixer& mixer, SoundSynth& synth) {
-    scene->AddSystem<InputPoll>();
-    auto built = BuildGame(*scene, DefaultContentDirectory(), GameServices{&mixer, &synth});
-    EXPECT_TRUE(built.has_value());
-    if (built) world = *built;
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) scene->Frame(Dt);
-  }
-  void Seconds(float seconds) { Frames(static_cast<int>(seconds / Dt + 0.5f)); }
-  /// Presses the first button of that action, as a tap or the controller's select would.
-  bool Press(BT action) {
-    for (ButtonHandler* button : scene->FindObjectsOfType<ButtonHandler>(true))
-      if (button->ButtonActionType == action) {
-        button->OnControllerSelect();
-        return true;
-      }
-    return false;
-  }
-  /// The menu's first map button, then frames until the HUD is up.
-  void EnterFirstMap() {
-    Frames(3);
-    ASSERT_TRUE(Press(BT::StartGameMap1));
-    for (int i = 0; i < 300 && !ScreenManager::Instance->IsScreenTopmost(ScreenManager::ScreenType::Ingame);
-         ++i)
-      Frames(1);
-  }
-  /// The developer's override: the job of that name (on the first map) comes next, every time.
-  void UseJob(const std::string& name) {
-    for (const Ref<MissionSet>& set : jobs().maps[0].sets)
-      for (const auto& job : set->missionMutations)
-        if (job->name == name) {
-          MissionSet* debug = scene->CreateGameObject("Debug jobs")->AddComponent<MissionSet>();
-          debug->missionTemplates = {job};
-          debug->missionMutations = {job};
-          jobs().debugSet = debug;
-          jobs().useDebugSet = true;
-          jobs().debugIndex = 0;
-          return;
-        }
-    ADD_FAILURE() << "no job " << name;
-  }
-  MissionController& calls() const { return *MissionController::Instance; }
-  NewAmbulanceMissionManager& jobs() const { return *calls().ambulanceMissionManager; }
-  bool PromptShown() const { return calls().MissionPromptContainer->ActiveSelf(); }
-  /// Seconds until the call prompt shows, up to `limit`.
-  float SecondsUntilPrompt(float limit) {
-    float waited = 0.0f;
-    for (; !PromptShown() && waited < limit; waited += Dt) Frames(1);
-    return waited;
-  }
-  /// Lets the clock run out and answers the dialog with "Ok".
-  void LoseByTimeOut() {
-    calls()._missionDecreaseSeconds = 10000.0f;
-    Seconds(1.1f);
-    ASSERT_TRUE(MessagePopupManager::Instance->IsOpen());
-    MessagePopupManager::Instance->OnNoClick();
-  }
-};
-
-class JobsInGame : public ::testing::Test {
- protected:
-  JobsInGame() { Input::SetCurrent(&device); }
-  ~JobsInGame() override { Input::SetCurrent(nullptr); }
-
-  std::unique_ptr<PrefsStore> prefs = PrefsStore::InMemory();
-  PrefsStore::ScopedCurrent usePrefs{*prefs};
-  ScriptedInput device;
-  AudioDevice audio{[] {
-    AudioDeviceSettings s;
-    s.Headless = true;
-    s.SampleRate = 8000;
-    return s;
-  }()};
-  AudioMixer mixer;
-  SoundSynth synth;
-};
 
 TEST_F(JobsInGame, EnteringAMapStartsAJobAtOnceWithItsInterface) {
   Game g(mixer, synth);
@@ -191,6 +86,51 @@ TEST_F(JobsInGame, TheCornerMapCentresOnThePlayerAndMarksTheTargetTheWayItLies) 
   EXPECT_GT(mark.x * toTarget.x, 0.0f);
   EXPECT_GT(mark.y * toTarget.z, 0.0f);
   EXPECT_LE(std::max(std::fabs(mark.x), std::fabs(mark.y)), corner->map->Width() * 0.5f);
+}
+
+TEST_F(JobsInGame, TheCornerMapIsDrawnAgainAheadOfThePlayerAndCarriesOnOverTheEdge) {
+  Game g(mixer, synth);
+  g.EnterFirstMap();
+  g.Frames(2);
+  const Minimap* corner = g.scene->FindObjectOfType<Minimap>();
+  ASSERT_NE(corner, nullptr);
+  ASSERT_TRUE(corner->Shown().has_value());
+  Rigidbody& body = *g.world.Vehicles->GetActiveVehicle().SelfRigidbody;
+  // The view lies inside the picture, whichever picture is up.
+  auto expectViewInside = [&](const char* where) {
+    const Rect uv = corner->map->UVRect();
+    EXPECT_GE(uv.x, -1e-3f) << where;
+    EXPECT_GE(uv.y, -1e-3f) << where;
+    EXPECT_LE(uv.x + uv.width, 1.0f + 1e-3f) << where;
+    EXPECT_LE(uv.y + uv.height, 1.0f + 1e-3f) << where;
+    EXPECT_EQ(corner->map->Image(), corner->Shown()->Picture.Image) << where;
+  };
+  auto moveTo = [&](Vector3 at, int frames) {
+    body.MovePosition(at);
+    g.Frames(frames);
+  };
+  // Far from the last picture: drawn at once round the player.
+  moveTo({600.0f, 3.0f, 0.0f}, 2);
+  EXPECT_NEAR(corner->Shown()->Centre.x, 600.0f, 30.0f);
+  expectViewInside("after a jump");
+  // Driving on, past a quarter of the picture: the next is drawn on a worker, the old one shown
+  // meanwhile, and it comes up before the view reaches the old one's edge.
+  const float drawnAt = corner->Shown()->Centre.x;
+  moveTo({drawnAt + 200.0f, 3.0f, 0.0f}, 2);
+  EXPECT_EQ(corner->Shown()->Centre.x, drawnAt);
+  for (int i = 0; i < 5000 && corner->Shown()->Centre.x == drawnAt; ++i) {
+    expectViewInside("driving east");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the worker's turn
+    g.Frames(1);
+  }
+  EXPECT_NEAR(corner->Shown()->Centre.x, drawnAt + 200.0f, 1.0f);
+  expectViewInside("the next picture");
+  // Over the wrapping map's east edge the picture drawn before it still serves.
+  moveTo({2230.0f, 3.0f, 0.0f}, 2);
+  const Vector3 before = corner->Shown()->Centre;
+  moveTo({-2240.0f, 3.0f, 0.0f}, 2);
+  EXPECT_EQ(corner->Shown()->Centre.x, before.x);
+  expectViewInside("over the edge");
 }
 
 TEST_F(JobsInGame, ThePauseMapNamesTheStreetsRoundThePlayerAndShowsTheWayToTheHospitalAndFireStation) {

@@ -263,6 +263,13 @@ TEST(MissionController, AFireFailureIsPendingOnceAndAReviveIgnoresFireForThreeSe
   EXPECT_FALSE(y.c()._failedCauseOfFire);
 }
 
+TEST(MissionController, FireOutsideAJobFailsNothing) {
+  Cycle y;
+  y.c().LoseFromFire();
+  EXPECT_FALSE(y.c()._failedCauseOfFire);
+  EXPECT_FALSE(y.t.popups->IsOpen());
+}
+
 TEST(MissionController, AFireFailureConfirmedWithOkLosesTheJobWithoutTheFailureToast) {
   Cycle y;
   y.c().StartMissionController();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -51,8 +52,10 @@ struct Outcome {
 class SaveToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id too: other checkouts on the machine run these tests in the same temporary folder.
     dir = fs::path(::testing::TempDir()) /
-          ("sv-savetool-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("sv-savetool-" + std::to_string(getpid()) + "-" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

@@ -21,10 +21,10 @@
 #include "platform/ui/UIRoot.h"
 #include "screens/MessagePopupManager.h"
 #include "state/GameState.h"
-#include "vehicles/DoorHinges.h"
 #include "vehicles/RandomItemSpawner.h"
 #include "vehicles/TrailerController.h"
 #include "vehicles/VehicleHandler.h"
+#include "world/RearDoorSwing.h"
 
 namespace sv::test {
 namespace {
@@ -71,22 +71,23 @@ class VehicleParts : public PlayedWorld {
 
 TEST_F(VehicleParts, TheDoorsButtonSwingsTheRearDoorsOpenAndShut) {
   EnterWith(0);
-  DoorHinges* doors = Active().Container->GetComponent<DoorHinges>();
+  RearDoorSwing* doors = Active().Container->GetComponent<RearDoorSwing>();
   ASSERT_NE(doors, nullptr);
   Transform* left = doors->LeftHinge.Get();
   Transform* right = doors->RightHinge.Get();
   ASSERT_TRUE(left && right);
   ASSERT_TRUE(Click(BT::ToggleDoors));
   Frames(60);
-  EXPECT_NEAR(left->LocalEulerAngles().y, doors->OpenAngle, 0.5f);
-  EXPECT_NEAR(right->LocalEulerAngles().y, 360.0f - doors->OpenAngle, 0.5f);
+  EXPECT_FLOAT_EQ(doors->Openness(), 1.0f);
   // Open, the free edge of each door stands out behind the vehicle.
   const Transform& body = Active().Container->GetTransform();
-  const Vector3 leftDoor = left->GetChild(0)->Position() - left->Position();
-  EXPECT_LT(Vector3::Dot(leftDoor, body.Forward()), -0.3f);
+  for (Transform* hinge : {left, right}) {
+    const Vector3 door = hinge->GetChild(0)->Position() - hinge->Position();
+    EXPECT_LT(Vector3::Dot(door, body.Forward()), -0.3f) << hinge->GetGameObject().Name();
+  }
   ASSERT_TRUE(Click(BT::ToggleDoors));
   Frames(60);
-  EXPECT_NEAR(doors->Angle(), 0.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(doors->Openness(), 0.0f);
 }
 
 TEST_F(VehicleParts, ATrailerSetsOffLoadedAndTheCargoRidesOnTheBed) {

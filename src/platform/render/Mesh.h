@@ -1,8 +1,8 @@
 #pragma once
 // Triangle meshes on the CPU side: positions, normals, colours, uvs and indices. The renderer uploads a
 // mesh the first time it is drawn and again whenever its revision changes. Static scenery that nobody
-// reads back is kept packed instead (Pack): compressed in the renderer's vertex format at a fifth or so
-// of its packed size, uploaded while it is in view and let go on the GPU when it has not been for a while,
+// reads back is kept packed instead (Pack): compressed in the renderer's vertex format to about a third
+// of that size, uploaded while it is in view and let go on the GPU when it has not been for a while,
 // so a big map costs little wherever the player is. The builders make the primitives that the city and
 // the vehicles are put together from, in metres, centred on the origin.
 

@@ -1,6 +1,6 @@
 // Packed meshes: the renderer's vertices and 16- or 32-bit indices in one zlib stream. A town's cells
-// pack to about a fifth of their vertex format (colours, normals and uvs repeat a great deal), and a cell
-// unpacks in well under a millisecond when it comes into view.
+// pack to about a third of their vertex format (colours, normals and uvs repeat a great deal); a cell is
+// unpacked when it comes into view.
 
 #include <zlib.h>
 
@@ -13,7 +13,7 @@
 namespace sv {
 
 namespace {
-// Fast and still a fifth of the size; the stronger levels save little more for three times the time.
+// The fastest level: the town is packed while the player waits for it, and stronger levels pack slower.
 constexpr int kLevel = 1;
 }  // namespace
 

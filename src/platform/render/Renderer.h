@@ -25,6 +25,8 @@ class Renderer final : public SceneSystem {
     int wrapCopiesDrawn = 0;
     int widgetsDrawn = 0;
     int drawCalls = 0;
+    /// Of the meshes drawn (a far mesh drawn in part counts only its part).
+    long trianglesDrawn = 0;
     /// Meshes held on the GPU after the frame, drawn or not.
     int meshesOnGpu = 0;
   };

@@ -289,6 +289,7 @@ void Renderer::Impl::DrawCamera(Renderer& r, Camera& camera, int width, int heig
     glDrawElements(GL_TRIANGLES, item.indexCount, item.mesh->indexType, nullptr);
     ++r.stats.drawCalls;
     ++r.stats.meshesDrawn;
+    r.stats.trianglesDrawn += item.indexCount / 3;
   };
   glDisable(GL_BLEND);
   for (const Item& item : opaque) draw(item);

@@ -16,6 +16,7 @@ TEST(SceneRender, SkyAboveAndTheLitBoxInTheMiddle) {
   EXPECT_PRED2(Near, f.At(80, 2), ToRgb(RenderTestScene::kSky));
   // Ambient 0.2 plus the sun's 0.5 straight on the front face.
   EXPECT_PRED2(Near, f.At(80, 60), ToRgb(Color(0.7f, 0.35f, 0.0f)));
+  EXPECT_EQ(t.renderer->LastFrameStats().trianglesDrawn, 12);  // a box's six faces
 }
 
 TEST(SceneRender, SkyGradientRunsFromHorizonToTop) {
