@@ -5,6 +5,7 @@
 #include "audio/SoundManager.h"
 #include "fire/FireCollisionDetector.h"
 #include "fire/FireMissionManager.h"
+#include "game/OnFootKeys.h"
 #include "houseads/IAS_Manager.h"
 #include "input/AccelerometerManager.h"
 #include "input/InputManager.h"
@@ -285,6 +286,7 @@ void GameManager::Update() {
     const bool right = input->GetRightButton();
     OnControllerButtons(left, top, right);
   }
+  if (IsTopmost(ScreenType::Ingame)) ReadOnFootKeys(*this, *input);
 }
 
 void GameManager::OnBackKey() {

@@ -21,16 +21,21 @@ float Stronger(float a, float b) { return std::fabs(a) >= std::fabs(b) ? a : b; 
 QTEInputs MiniGameInput::Read(InputManager& input) {
   QTEInputs out;
   const bool pad = PadPlays(input);
-  out.ConfirmHeld = input.GetKey(KeyCode::Space) || (pad && input.GetControllerInputValue(C::BtnBottom) > 0.0f);
+  // A quick tap, down and up between two frames, still counts for one frame.
+  out.ConfirmHeld = input.GetKey(KeyCode::Space) || input.GetKeyDown(KeyCode::Space) ||
+                    (pad && input.GetControllerInputValue(C::BtnBottom) > 0.0f);
   out.ConfirmDown = out.ConfirmHeld && !confirmWasHeld;
   out.ConfirmUp = !out.ConfirmHeld && confirmWasHeld;
   confirmWasHeld = out.ConfirmHeld;
 
   const auto key = [&](KeyCode k) { return input.GetKey(k) ? 1.0f : 0.0f; };
-  Vector2 move{key(KeyCode::RightArrow) - key(KeyCode::LeftArrow), key(KeyCode::UpArrow) - key(KeyCode::DownArrow)};
+  Vector2 move{key(KeyCode::RightArrow) - key(KeyCode::LeftArrow),
+               key(KeyCode::UpArrow) - key(KeyCode::DownArrow)};
   if (pad) {
-    const float crossX = input.GetControllerInputValue(C::DpadRight) - input.GetControllerInputValue(C::DpadLeft);
-    const float crossY = input.GetControllerInputValue(C::DpadUp) - input.GetControllerInputValue(C::DpadDown);
+    const float crossX =
+        input.GetControllerInputValue(C::DpadRight) - input.GetControllerInputValue(C::DpadLeft);
+    const float crossY =
+        input.GetControllerInputValue(C::DpadUp) - input.GetControllerInputValue(C::DpadDown);
     move.x = Stronger(move.x, Stronger(crossX, input.GetControllerInputValue(C::LeftAnalogHorizontal)));
     // The stick reads negative pushed up.
     move.y = Stronger(move.y, Stronger(crossY, -input.GetControllerInputValue(C::LeftAnalogVertical)));

@@ -254,7 +254,9 @@ float InputManager::ReadMapping(const ButtonMapping& mapping) const {
   bool any = false;
   if (mapping.TypeOf(column) == InputType::Key) {
     for (const MappedKey& key : mapping.KeysOf(column)) {
-      const bool held = key.IsPadButton ? device.GetButton(key.Button) : device.GetKey(key.Key);
+      // A key pressed and let go between two frames (a quick tap) counts as held for that frame.
+      const bool held = key.IsPadButton ? device.GetButton(key.Button)
+                                        : device.GetKey(key.Key) || device.GetKeyDown(key.Key);
       best = std::max(best, held ? 1.0f : 0.0f);
       any = true;
     }
@@ -337,7 +339,8 @@ float InputManager::GetMenuNavigation() {
 bool InputManager::GetMenuConfirm() {
   // The desktop's Enter keys stand in for the remote's centre key, which has no key code of its own here.
   const bool pressed = Pressed(C::BtnStart) || Pressed(C::BtnBottom) || GetKey(KeyCode::Return) ||
-                       GetKey(KeyCode::KeypadEnter);
+                       GetKeyDown(KeyCode::Return) || GetKey(KeyCode::KeypadEnter) ||
+                       GetKeyDown(KeyCode::KeypadEnter);
   return Edge(pressed, lastMenuConfirm);
 }
 

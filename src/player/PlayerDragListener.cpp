@@ -1,8 +1,10 @@
 #include "player/PlayerDragListener.h"
 
 #include "input/InputManager.h"
+#include "medical/QTEManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/input/KeyCode.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIWidget.h"
 #include "player/CameraManager.h"
@@ -59,8 +61,17 @@ void PlayerDragListener::Update() {
   InputManager* input = InputManager::Instance;
   if (!input) return;
   // The pad reads y down; looking up is pushing up.
-  ApplyLookStick({input->GetControllerInputValue(ControlId::RightAnalogHorizontal),
-                  -input->GetControllerInputValue(ControlId::RightAnalogVertical)});
+  Vector2 stick{input->GetControllerInputValue(ControlId::RightAnalogHorizontal),
+                -input->GetControllerInputValue(ControlId::RightAnalogVertical)};
+  // On foot the arrow keys look too, for a player at the keyboard alone; a mini-game takes them.
+  const QTEManager* games = QTEManager::Instance;
+  if (IsWalking() && !(games && games->ActiveQTE())) {
+    stick.x += (input->GetKey(KeyCode::RightArrow) ? ArrowLook : 0.0f) -
+               (input->GetKey(KeyCode::LeftArrow) ? ArrowLook : 0.0f);
+    stick.y += (input->GetKey(KeyCode::UpArrow) ? ArrowLook : 0.0f) -
+               (input->GetKey(KeyCode::DownArrow) ? ArrowLook : 0.0f);
+  }
+  ApplyLookStick(stick);
 }
 
 void PlayerDragListener::ApplyLookStick(Vector2 stick) {

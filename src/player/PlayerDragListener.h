@@ -19,6 +19,8 @@ class PlayerDragListener : public Behaviour, public IPointerHandler {
   /// On foot, the look drag a fully pushed stick gives per sixtieth of a second: about 200° a second of
   /// turn at the middle sensitivity.
   static constexpr float StickLook = 7.0f;
+  /// An arrow key held looks as a stick pushed this far: a steadier turn to aim by.
+  static constexpr float ArrowLook = 0.5f;
 
   /// Pixels between the two pinching touches at the last drag.
   float LastPinchDistance = 0.0f;

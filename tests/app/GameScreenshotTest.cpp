@@ -23,8 +23,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PrefsStore.h"
-#include "platform/render/RenderDevice.h"
 #include "platform/render/PngWriter.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/render/Renderer.h"
 #include "screens/ScreenManager.h"
 #include "vehicles/VehicleManager.h"
@@ -89,7 +89,8 @@ class GameScreenshot : public ::testing::Test {
     scene.AddSystem<InputPollSystem>();
     scene.AddSystem<AudioSystem>(audio);
     scene.AddSystem<Renderer>(*device, scene).SetPresentEnabled(false);
-    std::optional<GameWorld> world = BuildGame(scene, DefaultContentDirectory(), GameServices{&mixer, &synth});
+    std::optional<GameWorld> world =
+        BuildGame(scene, DefaultContentDirectory(), GameServices{&mixer, &synth});
     if (!world) return world;
     for (int i = 0; i < 3; ++i) scene.Frame(0.02f);
     GameManager::Instance->SetMap(map);
@@ -176,6 +177,32 @@ TEST_F(GameScreenshot, DrivingOverTheEdgeOfTheWrappingMapShowsNoJump) {
   }
   // The frame after the wrap follows the one before it as any frame follows the last.
   EXPECT_LT(across, std::max(3.0, 2.0 * calmest)) << "calmest step before the edge " << calmest;
+}
+
+TEST_F(GameScreenshot, OnFootTheWalkingCameraDrawsTheArmsAndTheToolInHand) {
+  Scene scene;
+  ASSERT_TRUE(EnterCity(scene, 0).has_value());
+  ASSERT_TRUE(ScreenManager::Instance->IsIngame());
+  GameManager::Instance->SetVehicleMode(false);
+  ASSERT_FALSE(GameManager::Instance->IsInVehicleMode());
+  // Pixels below the horizon in the frame's lower part, where the arms hang: the paramedic's warm brown
+  // skin, and the med kit's red, both in the arms' own shade.
+  const auto count = [&](auto&& is) {
+    pixels = device->ReadPixels();
+    int n = 0;
+    for (int y = device->Height() * 3 / 5; y < device->Height(); ++y)
+      for (int x = 0; x < device->Width(); ++x) n += is(At(x, y)) ? 1 : 0;
+    return n;
+  };
+  const auto skin = [](Rgb c) { return c.r > c.g + 10 && c.g > c.b + 4 && c.r > 50 && c.r < 200; };
+  const auto kitRed = [](Rgb c) { return c.r > 55 && c.r > 4 * c.g && c.r > 4 * c.b; };
+  for (int i = 0; i < 30; ++i) scene.Frame(0.02f);
+  const int bareHands = count(skin);
+  const int redBefore = count(kitRed);
+  EXPECT_GT(bareHands, device->Width() * device->Height() / 200) << "the arms are drawn";
+  GameManager::Instance->SelectToolByType(FPSToolType::MED_KIT);
+  for (int i = 0; i < 30; ++i) scene.Frame(0.02f);
+  EXPECT_GT(count(kitRed), redBefore + device->Width() * device->Height() / 400) << "the med kit is in hand";
 }
 
 }  // namespace

@@ -43,17 +43,8 @@ class OnFootJobs : public PlayedGame {
   /// The first map, with `name` as its first job.
   void EnterWithJob(const std::string& name) {
     Frames(3);
-    for (const Ref<MissionSet>& set : jobs().maps[0].sets)
-      for (const auto& job : set->missionTemplates)
-        if (job->name == name) {
-          MissionSet* only = scene.CreateGameObject("Chosen job")->AddComponent<MissionSet>();
-          only->missionTemplates = {job};
-          only->missionMutations = {job};
-          jobs().debugSet = only;
-          jobs().debugIndex = 0;
-          jobs().useDebugSet = true;
-        }
-    ASSERT_TRUE(jobs().useDebugSet) << name << " is not among the shipped jobs";
+    ChooseTheJob(name);
+    if (!jobs().useDebugSet) return;
     ASSERT_TRUE(Click(BT::StartGameMap1));
     ASSERT_TRUE(FramesUntil(
         [&] { return ScreenManager::Instance->IsScreenTopmost(ScreenManager::ScreenType::Ingame); }, 10.0f));
@@ -133,7 +124,7 @@ TEST_F(OnFootJobs, APatientIndoorsIsFetchedThroughTheBuildingsDoorAndTakenToHosp
   EXPECT_FALSE(ReturnControlsShown()) << "no way back to the wheel from inside";
 
   // The patient, treated where they lie and put on the stretcher.
-  auto& patient = *dynamic_cast<InjuredInfo*>(jobs().ActiveMission()->FindComponent("Patient"));
+  InjuredInfo& patient = Patient();
   ASSERT_NE(patient.Human.Get(), nullptr);
   ASSERT_TRUE(
       WalkTo(patient.Human->GetTransform().Position(), [&] { return Step<HealPerson>() != nullptr; }));
@@ -206,7 +197,7 @@ TEST_F(OnFootJobs, ABarredDoorIsBrokenOpenWithInteractAndTheBreakMiniGame) {
 TEST_F(OnFootJobs, AJobLostWithThePatientOnTheStretcherEmptiesIt) {
   EnterWithJob("accident-cathedral-avenue");
   ArriveAndGetOut();
-  auto& patient = *dynamic_cast<InjuredInfo*>(jobs().ActiveMission()->FindComponent("Patient"));
+  InjuredInfo& patient = Patient();
   ASSERT_TRUE(
       WalkTo(patient.Human->GetTransform().Position(), [&] { return Step<HealPerson>() != nullptr; }));
   UseTool(BT::SelectToolMedkit);

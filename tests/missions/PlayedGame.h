@@ -22,7 +22,9 @@
 #include "game/GameManager.h"
 #include "maps/MapAtlas.h"
 #include "medical/QTEManager.h"
+#include "missions/InjuredInfo.h"
 #include "missions/MissionController.h"
+#include "missions/MissionSet.h"
 #include "missions/NewAmbulanceMissionManager.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMixer.h"
@@ -146,6 +148,13 @@ class PlayedGame : public ::testing::Test {
   Vector2 ScreenPoint(const GameObject& widget) const {
     return widget.GetComponent<UIWidget>()->ScreenRect().Center();
   }
+  /// A key tapped: down for a frame, then up.
+  void TapKey(KeyCode key) {
+    device.PressKey(key);
+    Frames(1);
+    device.ReleaseKey(key);
+    Frames(2);
+  }
   /// A left click on the button of that action; false when none is shown.
   bool Click(ButtonHandler::ButtonType action) {
     GameObject* button = ShownButton(action);
@@ -164,12 +173,35 @@ class PlayedGame : public ::testing::Test {
   float BearingTo(Vector3 target) const {
     const Vector3 forward = player().GetTransform().Forward();
     const Vector3 to = target - player().GetPosition();
-    return Mathf::DeltaAngle(std::atan2(forward.x, forward.z) * Mathf::Rad2Deg, std::atan2(to.x, to.z) * Mathf::Rad2Deg);
+    return Mathf::DeltaAngle(std::atan2(forward.x, forward.z) * Mathf::Rad2Deg,
+                             std::atan2(to.x, to.z) * Mathf::Rad2Deg);
   }
   float GroundDistance(Vector3 a, Vector3 b) const { return std::hypot(a.x - b.x, a.z - b.z); }
 
-  /// Drags the mouse across the look area until the player faces `target` within `tolerance` degrees.
+  /// Looks round with the arrow keys rather than the mouse.
+  bool lookWithKeys = false;
+
+  /// Turns with the arrow keys until the player faces `target` within `tolerance` degrees.
+  bool TurnWithKeys(Vector3 target, float tolerance) {
+    bool facing = false;
+    for (int frame = 0; frame < 400 && !facing; ++frame) {
+      const float error = BearingTo(target);
+      facing = std::fabs(error) < tolerance;
+      // Tapped near the end, so the turn does not overshoot.
+      const bool press = !facing && (std::fabs(error) > 15.0f || frame % 2 == 0);
+      Key(KeyCode::RightArrow, press && error > 0.0f);
+      Key(KeyCode::LeftArrow, press && error < 0.0f);
+      Frames(1);
+    }
+    Key(KeyCode::RightArrow, false);
+    Key(KeyCode::LeftArrow, false);
+    Frames(1);
+    return facing;
+  }
+  /// Drags the mouse across the look area (or turns with the arrows) until the player faces `target`
+  /// within `tolerance` degrees.
   bool TurnTowards(Vector3 target, float tolerance = 3.0f) {
+    if (lookWithKeys) return TurnWithKeys(target, tolerance);
     const Vector2 centre = world.Root->ScreenSize() * 0.5f;
     Vector2 at = centre;
     device.TouchDown(0, at);
@@ -193,14 +225,16 @@ class PlayedGame : public ::testing::Test {
     Frames(1);
     return facing;
   }
-  /// Walks with W (steering with the mouse on the way) until `arrived` holds; false after `seconds`.
+  /// Walks with W (steering with the mouse or the arrows on the way) until `arrived` holds; false after
+  /// `seconds`.
   bool WalkTo(Vector3 target, const std::function<bool()>& arrived, float seconds = 30.0f) {
     if (!TurnTowards(target)) return false;
     device.PressKey(KeyCode::W);
     bool done = false;
     for (float t = 0.0f; t < seconds && !done; t += 0.5f) {
       done = FramesUntil(arrived, 0.5f);
-      if (!done && std::fabs(BearingTo(target)) > 10.0f && GroundDistance(player().GetPosition(), target) > 1.5f) {
+      if (!done && std::fabs(BearingTo(target)) > 10.0f &&
+          GroundDistance(player().GetPosition(), target) > 1.5f) {
         device.ReleaseKey(KeyCode::W);
         TurnTowards(target);
         device.PressKey(KeyCode::W);
@@ -279,10 +313,32 @@ class PlayedGame : public ::testing::Test {
     return DriveAlong(RoadRoute(map->Roads, car().Position(), target), arrived, seconds);
   }
 
+  // ---- the jobs ----
+
+  /// Makes the shipped job of that name the next one the map starts.
+  void ChooseTheJob(const std::string& name) {
+    for (const auto& map : jobs().maps)
+      for (const Ref<MissionSet>& set : map.sets)
+        for (const auto& job : set->missionTemplates)
+          if (job->name == name) {
+            MissionSet* only = scene.CreateGameObject("Chosen job")->AddComponent<MissionSet>();
+            only->missionTemplates = {job};
+            only->missionMutations = {job};
+            jobs().debugSet = only;
+            jobs().debugIndex = 0;
+            jobs().useDebugSet = true;
+          }
+    ASSERT_TRUE(jobs().useDebugSet) << name << " is not among the shipped jobs";
+  }
+  InjuredInfo& Patient() const {
+    return *dynamic_cast<InjuredInfo*>(jobs().ActiveMission()->FindComponent("Patient"));
+  }
+
   // ---- the mini-games, with the keys or the mouse ----
 
   void PlayMiniGame(QTEAutoplay& autoplay) {
-    const QTEPlan plan = autoplay.Next(QTEManager::Instance ? QTEManager::Instance->ActiveQTE() : nullptr, *world.Root);
+    const QTEPlan plan =
+        autoplay.Next(QTEManager::Instance ? QTEManager::Instance->ActiveQTE() : nullptr, *world.Root);
     if (plan.ConfirmDown) device.PressKey(KeyCode::Space);
     if (plan.ConfirmUp) device.ReleaseKey(KeyCode::Space);
     Key(KeyCode::RightArrow, plan.Move.x > 0.5f);

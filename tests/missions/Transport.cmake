@@ -8,7 +8,7 @@ sv_test(transport_test
   DEPS sv_missions sv_persistence sv_content)
 target_compile_definitions(transport_test PRIVATE SV_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
 
-# The whole game: one accident job played through with the keyboard and the mouse, and the wiring.
+# The whole game: a job for each treatment tool played through with the keyboard and the mouse, and the wiring.
 sv_test(transport_game_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/AccidentJobInGameTest.cpp

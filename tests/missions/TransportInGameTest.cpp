@@ -3,19 +3,27 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "PlayedGame.h"
 #include "medical/HeartRateMonitor.h"
 #include "medical/QTEComponent.h"
+#include "missions/AmbulanceDestinationComponent.h"
+#include "missions/BackdoorDestination.h"
+#include "missions/HealPerson.h"
+#include "missions/InjuredNPC.h"
 #include "missions/MissionTrigger.h"
+#include "missions/PersonDestinationComponent.h"
+#include "missions/StretcherObstacles.h"
 #include "missions/WheeledStretcher.h"
 #include "persistence/SaveDataManager.h"
+#include "platform/audio/AudioSourceComponent.h"
 #include "platform/core/Layers.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/audio/AudioSourceComponent.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISprite.h"
+#include "player/PlayerFootsteps.h"
 #include "screens/MessagePopupManager.h"
 #include "state/GameState.h"
 #include "vehicles/VehicleHandler.h"
@@ -31,8 +39,8 @@ class TransportInGame : public PlayedGame {
   void Enter() {
     Frames(3);
     ASSERT_TRUE(Click(BT::StartGameMap1));
-    ASSERT_TRUE(FramesUntil([] { return ScreenManager::Instance->IsScreenTopmost(ScreenManager::ScreenType::Ingame); },
-                            10.0f));
+    ASSERT_TRUE(FramesUntil(
+        [] { return ScreenManager::Instance->IsScreenTopmost(ScreenManager::ScreenType::Ingame); }, 10.0f));
   }
   QTEManager& games() const { return *QTEManager::Instance; }
   QTEComponent* Game(const std::string& name) const {
@@ -158,6 +166,77 @@ TEST_F(TransportInGame, PushingTheStretcherIntoAWallJamsThePlayerUntilTheyBackOf
   EXPECT_GT(Vector3::Dot(held - player().GetPosition(), ahead), 0.5f);
 }
 
+TEST_F(TransportInGame, WheelingThePatientIntoAFireLosesTheJobOnce) {
+  Frames(3);
+  ChooseTheJob("fire-raffles-road");
+  Enter();
+  auto* drive = Step<AmbulanceDestinationComponent>();
+  ASSERT_NE(drive, nullptr);
+  ASSERT_TRUE(DriveTo(
+      drive->destination->GetTransform().Position(),
+      [&] { return Step<PersonDestinationComponent>() != nullptr; }, 150.0f));
+  ASSERT_TRUE(FramesUntil([&] { return std::fabs(Speed()) < 0.3f; }, 5.0f));
+  ASSERT_TRUE(Click(BT::ExitVehicle));
+  ASSERT_TRUE(
+      WalkTo(Patient().Human->GetTransform().Position(), [&] { return Step<HealPerson>() != nullptr; }));
+  ASSERT_TRUE(Click(BT::OpenTools));
+  ASSERT_TRUE(Click(BT::SelectToolOxygen));
+  ASSERT_TRUE(Click(BT::UseTool));
+  QTEAutoplay autoplay(QTEAutoplay::Mode::Keys);
+  for (float t = 0.0f; t < 40.0f && Step<HealPerson>(); t += Dt) PlayMiniGame(autoplay);
+  ASSERT_TRUE(Click(BT::OpenTools));
+  ASSERT_TRUE(Click(BT::SelectToolStretcher));
+  ASSERT_TRUE(Click(BT::UseTool));
+  auto* toTheDoors = Step<BackdoorDestination>();
+  ASSERT_NE(toTheDoors, nullptr);
+  ASSERT_FALSE(toTheDoors->obstacles.empty());
+
+  // The shipped flames burn inside the building, out of the stretcher's reach; one is moved onto the
+  // pavement the player is about to cross.
+  StretcherObstacles::Obstacle& flame = toTheDoors->obstacles.front();
+  const Transform& body = player().GetTransform();
+  const Vector3 ahead = Vector3(body.Forward().x, 0.0f, body.Forward().z).Normalized();
+  const Vector3 onThePavement = Vector3(body.Position().x, 0.0f, body.Position().z) + ahead * 5.0f;
+  flame.offset = flame.obstacle->InverseTransformPoint(onThePavement);
+  int popups = 0;
+  MessagePopupManager::Instance->MessageShown.Add([&] { ++popups; });
+  Frames(5);
+  EXPECT_FALSE(calls()._failedCauseOfFire);  // still 5 m off
+  Key(KeyCode::W, true);
+  EXPECT_TRUE(FramesUntil([&] { return calls()._failedCauseOfFire; }, 3.0f));
+  Key(KeyCode::W, false);
+  Frames(30);
+  EXPECT_EQ(popups, 1);
+  EXPECT_EQ(MessagePopupManager::Instance->TitleLabel->Text(), "Mission Failed!");
+  EXPECT_EQ(MessagePopupManager::Instance->BodyLabel->Text(), "Avoid collisions with fire.");
+}
+
+TEST_F(TransportInGame, OnFootTheStepsAndTheTrolleyAreHeardWhileWalking) {
+  Enter();
+  ASSERT_TRUE(Click(BT::ExitVehicle));
+  auto* steps = player().GetGameObject().GetComponent<PlayerFootsteps>();
+  ASSERT_NE(steps, nullptr);
+  const int before = steps->StepCount();
+  Key(KeyCode::W, true);
+  Frames(100);  // two seconds along the road: a step a head-bob cycle
+  Key(KeyCode::W, false);
+  EXPECT_GE(steps->StepCount() - before, 4);
+  EXPECT_LE(steps->StepCount() - before, 6);
+  EXPECT_EQ(steps->LastSurface(), PlayerFootsteps::Surface::Hard);
+  EXPECT_TRUE(steps->Source->Source().IsPlaying());
+
+  ASSERT_TRUE(Click(BT::OpenTools));
+  ASSERT_TRUE(Click(BT::SelectToolStretcher));
+  const AudioSource& trolley = WheeledStretcher::Instance->trolleyAudio->Source();
+  Frames(20);
+  const float standing = trolley.IsPlaying() ? trolley.Volume() : 0.0f;
+  Key(KeyCode::S, true);  // back the way it came, on the open road
+  Frames(50);
+  EXPECT_TRUE(trolley.IsPlaying());
+  EXPECT_GT(trolley.Volume(), standing + 0.1f);
+  Key(KeyCode::S, false);
+}
+
 TEST_F(TransportInGame, EveryVehicleHasARearDoorZoneAndDoorsThatSwingOpen) {
   Enter();
   for (VehicleData& v : world.Vehicles->Vehicles) {
@@ -171,8 +250,10 @@ TEST_F(TransportInGame, EveryVehicleHasARearDoorZoneAndDoorsThatSwingOpen) {
   vehicle().CarScript->SetDoorState(true);
   Frames(60);
   EXPECT_FLOAT_EQ(doors.Openness(), 1.0f);
-  EXPECT_NEAR(Mathf::DeltaAngle(0.0f, doors.LeftHinge->LocalEulerAngles().y), RearDoorSwing::OpenDegrees, 0.1f);
-  EXPECT_NEAR(Mathf::DeltaAngle(0.0f, doors.RightHinge->LocalEulerAngles().y), -RearDoorSwing::OpenDegrees, 0.1f);
+  EXPECT_NEAR(Mathf::DeltaAngle(0.0f, doors.LeftHinge->LocalEulerAngles().y), RearDoorSwing::OpenDegrees,
+              0.1f);
+  EXPECT_NEAR(Mathf::DeltaAngle(0.0f, doors.RightHinge->LocalEulerAngles().y), -RearDoorSwing::OpenDegrees,
+              0.1f);
   vehicle().CarScript->SetDoorState(false);
   Frames(10);
   EXPECT_GT(doors.Openness(), 0.0f);  // swinging, not snapping

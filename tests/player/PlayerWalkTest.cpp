@@ -1,9 +1,10 @@
-// The walker's pace, head-bob, eye height over the ground, and where walls stop it.
+// The walker's pace, head-bob, eye height over the ground, and where walls stop it (and where they do not).
 
 #include <algorithm>
 #include <vector>
 
 #include "OnFootScene.h"
+#include "platform/physics/MeshCollider.h"
 
 namespace sv::test {
 namespace {
@@ -134,6 +135,20 @@ TEST(PlayerWalk, AWallStopsTheWalkerAMetreShortOfItsFace) {
     EXPECT_NEAR(10.0f - t.Eyes().Position().z, 1.0f, 0.01f);
     EXPECT_GT(nearest, 0.99f);  // never closer on the way
   }
+}
+
+TEST(PlayerWalk, AWallJustBehindDoesNotHoldTheWalkerBack) {
+  // A town's walls are triangle meshes, which a ray meets from inside as well as from outside.
+  OnFootScene t;
+  GameObject* wall = t.scene.CreateGameObject("Wall");
+  wall->SetLayer(Layers::NameToLayer("Buildings"));
+  wall->AddComponent<MeshCollider>()->SetMesh(
+      {{-30.0f, 0.0f, 0.0f}, {30.0f, 0.0f, 0.0f}, {30.0f, 4.0f, 0.0f}, {-30.0f, 4.0f, 0.0f}},
+      {0, 1, 2, 0, 2, 3});
+  // Its face at z = 0; the walker 0.4 m out from it, facing away.
+  t.Handler().SetSpawnPosition({0.0f, PlayerHandler::EyeHeight, 0.4f}, Vector3::forward());
+  t.Walk(50, 1.0f);
+  EXPECT_GT(t.Eyes().Position().z, 3.0f) << "walked away from the wall";
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "player/InteriorDoor.h"
 #include "player/PlayerHandler.h"
 #include "screens/IngameMessageManager.h"
+#include "screens/MessagePopupManager.h"
 #include "screens/ScreenManager.h"
 #include "vehicles/VehicleHandler.h"
 #include "vehicles/VehicleManager.h"
@@ -202,6 +203,46 @@ TEST_F(OnFootWalkTest, TheKeysWalkAndTheMouseLooksRoundUpAndDown) {
   EXPECT_GT(CameraTransform().Forward().y, 0.95f);
   Drag({0.0f, -4000.0f}, 80);  // and all the way down
   EXPECT_LT(CameraTransform().Forward().y, -0.95f);
+}
+
+TEST_F(OnFootWalkTest, OnFootTheArrowKeysLookRoundWithoutWalking) {
+  GetOut();
+  Frames(30);
+  const Vector3 start = Walker().GetPosition();
+  const float heading = Heading(Walker().GetRotation() * Vector3::forward());
+  HoldKey(KeyCode::RightArrow, 25);
+  const float turned = Mathf::DeltaAngle(heading, Heading(Walker().GetRotation() * Vector3::forward()));
+  EXPECT_GT(turned, 20.0f);
+  HoldKey(KeyCode::UpArrow, 25);
+  EXPECT_GT(CameraTransform().Forward().y, 0.3f);
+  EXPECT_LT(Across(Walker().GetPosition(), start), 0.1f);
+  // W still walks with an arrow held.
+  device.PressKey(KeyCode::LeftArrow);
+  HoldKey(KeyCode::W, 25);
+  device.ReleaseKey(KeyCode::LeftArrow);
+  EXPECT_GT(Across(Walker().GetPosition(), start), 2.0f);
+}
+
+TEST_F(OnFootWalkTest, QuickKeyTapsBetweenTwoFramesStillCount) {
+  // Down and up before the next frame, as a quick finger or a desktop automation tool gives them.
+  const auto tap = [&](KeyCode key) {
+    device.PressKey(key);
+    device.ReleaseKey(key);
+    Frames(3);
+  };
+  device.SetJoystickNames({"Keyboard"});
+  tap(KeyCode::DownArrow);
+  ASSERT_TRUE(MessagePopupManager::Instance->IsOpen());  // the keyboard's help
+  tap(KeyCode::Return);
+  EXPECT_FALSE(MessagePopupManager::Instance->IsOpen());
+  tap(KeyCode::C);
+  EXPECT_FALSE(Game().IsInVehicleMode());
+  tap(KeyCode::Tab);
+  EXPECT_TRUE(Game().Hands.ToolsPanel->ActiveInHierarchy());
+  tap(KeyCode::Alpha2);
+  EXPECT_EQ(Game().SelectedTool(), FPSToolType::MED_KIT);
+  tap(KeyCode::C);
+  EXPECT_TRUE(Game().IsInVehicleMode());
 }
 
 TEST_F(OnFootWalkTest, WalkingIntoAShopAndOutAgain) {
