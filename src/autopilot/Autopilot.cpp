@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "autopilot/WayAhead.h"
 #include "game/ButtonHandler.h"
 #include "game/GameManager.h"
 #include "maps/MapAtlas.h"
@@ -13,6 +14,7 @@
 #include "missions/NewAmbulanceMissionManager.h"
 #include "missions/Pointer.h"
 #include "missions/RoadRouter.h"
+#include "people/Pedestrians.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -33,9 +35,14 @@
 namespace sv {
 namespace {
 
-constexpr float kTapGap = 0.3f;      // seconds between taps, as a quick hand manages
-constexpr float kRouteEvery = 3.0f;  // seconds between fresh looks at the way
-constexpr float kOffRoute = 15.0f;   // metres off the way before it is worked out again
+constexpr float kTapGap = 0.3f;        // seconds between taps, as a quick hand manages
+constexpr float kRouteEvery = 3.0f;    // seconds between fresh looks at the way
+constexpr float kOffRoute = 15.0f;     // metres off the way before it is worked out again
+constexpr float kLookMetres = 110.0f;  // as far along the way as it watches for people and cars
+// How near the way's line a person or a car counts as on it: half the ambulance and the room kept.
+constexpr float kPersonReach = 2.6f;
+constexpr float kCarReach = 1.6f;
+constexpr float kLookSeconds = 2.0f;  // how far ahead in time it reckons a walker's steps
 
 bool Shown(const Ref<GameObject>& object) { return object && object->ActiveInHierarchy(); }
 
@@ -44,23 +51,6 @@ GameObject* ShownButton(Scene& scene, ButtonHandler::ButtonType action) {
     if (button->ButtonActionType == action && button->GetGameObject().ActiveInHierarchy())
       return &button->GetGameObject();
   return nullptr;
-}
-
-// Metres to the nearest traffic car in a narrow cone ahead.
-float ClearAhead(Scene& scene, Vector3 at, Vector3 forward) {
-  float nearest = 1e9f;
-  const float heading = std::atan2(forward.x, forward.z);
-  for (AICarHandler* car : scene.FindObjectsOfType<AICarHandler>()) {
-    const Vector3 p = car->GetTransform().Position();
-    const float dx = p.x - at.x, dz = p.z - at.z;
-    const float d = std::hypot(dx, dz);
-    if (d < 1.0f || d > 40.0f) continue;
-    float off = std::atan2(dx, dz) - heading;
-    off = std::remainder(off, 2.0f * 3.14159265f);
-    // Within about a lane's width of the line ahead.
-    if (std::fabs(off) < 1.2f && std::fabs(d * std::sin(off)) < 2.2f) nearest = std::min(nearest, d);
-  }
-  return nearest;
 }
 
 }  // namespace
@@ -111,7 +101,9 @@ bool Autopilot::AnswerDialog(Scene&) {
   activity = "dialog " + (popups->TitleLabel ? popups->TitleLabel->Text() : std::string());
   ReleaseAll();
   LiftDrag();
-  const bool failed = popups->TitleLabel && popups->TitleLabel->Text() == MissionController::FailedTitle;
+  // The lost job's dialog, or the one for a person run down (its title without the mark).
+  const bool failed = popups->TitleLabel &&
+                      popups->TitleLabel->Text().starts_with(MissionController::FailedTitle.substr(0, 14));
   // A lost job is taken as lost ("Ok"), not revived, so the counts say how the driving went.
   if (failed) {
     // The first line of the body, without its colour marks, names what went wrong.
@@ -119,8 +111,10 @@ bool Autopilot::AnswerDialog(Scene&) {
       const std::string text = TextMarkup::Strip(popups->BodyLabel->Text());
       lastFailure = text.substr(0, text.find('\n'));
     }
-    if (Shown(popups->NoContainer)) Tap(*popups->NoContainer);
-    return true;
+    if (Shown(popups->NoContainer)) {
+      Tap(*popups->NoContainer);
+      return true;
+    }
   }
   for (const Ref<GameObject>* button : {&popups->OkContainer, &popups->YesContainer, &popups->NoContainer})
     if (Shown(*button)) {
@@ -157,12 +151,40 @@ void Autopilot::TrackJobs(Scene& scene, float dt) {
   (void)scene;
 }
 
+std::vector<Mover> Autopilot::Movers(Scene& scene, float dt) {
+  std::vector<Mover> movers;
+  std::map<const GameObject*, Vector3> now;
+  const auto add = [&](const GameObject& body, float reach) {
+    const Vector3 p = body.GetTransform().Position();
+    now[&body] = p;
+    Vector3 v;
+    if (auto was = lastSeen.find(&body); was != lastSeen.end() && dt > 0.0f) {
+      v = (p - was->second) * (1.0f / dt);
+      v.y = 0.0f;
+      if (v.Magnitude() > 40.0f) v = Vector3();  // moved to a new place, not walked or driven there
+    }
+    movers.push_back({p, v, reach});
+  };
+  if (Pedestrians* people = Pedestrians::Instance)
+    for (const Pedestrians::Walker& w : people->Walkers())
+      if (w.body && w.body->ActiveInHierarchy()) add(*w.body, kPersonReach);
+  for (AICarHandler* car : scene.FindObjectsOfType<AICarHandler>()) add(car->GetGameObject(), kCarReach);
+  lastSeen = std::move(now);
+  return movers;
+}
+
+void Autopilot::LookRound(Scene& scene, RouteDriver::Car& car, float dt) {
+  const std::vector<Mover> movers = Movers(scene, dt);
+  car.clearAhead = ClearAlong(driver.PathAhead(car, kLookMetres), movers, kLookSeconds);
+  car.clearBehind = ClearAlong({car.position, car.position - car.forward * 12.0f}, movers, kLookSeconds);
+}
+
 void Autopilot::DriveTo(Scene& scene, Vector3 target, float dt) {
   VehicleData& vehicle = VehicleManager::Instance->GetActiveVehicle();
   if (!vehicle.Container) return;
   const Transform& body = vehicle.Container->GetTransform();
   RouteDriver::Car car{body.Position(), body.Forward(), VehicleManager::Instance->GetSpeed(), 1e9f};
-  car.clearAhead = ClearAhead(scene, car.position, car.forward);
+  LookRound(scene, car, dt);
   sinceRoute += dt;
   const bool moved = !routedTo || Vector3::Distance(*routedTo, target) > 2.0f;
   const bool strayed =
@@ -180,7 +202,7 @@ void Autopilot::DriveTo(Scene& scene, Vector3 target, float dt) {
   summary.stuckEvents = driver.StuckEvents();
 }
 
-bool Autopilot::FollowHint(Scene& scene) {
+bool Autopilot::FollowHint(Scene& scene, float dt) {
   MissionController* calls = MissionController::Instance;
   if (!calls) return false;
   for (const PointerObject& entry : calls->_pointerObjects) {
@@ -191,9 +213,14 @@ bool Autopilot::FollowHint(Scene& scene) {
     activity = "hint " + entry.ObjName;
     const bool inVehicle = GameState::For(scene).IsInVehicleMode && VehicleManager::Instance;
     if (inVehicle && creep > 0.0f) {
-      // The driver's door would not open here: on a few metres and try again.
-      creep -= 1.0f / 50.0f;
-      HoldDriveKeys({true, false, false, false});
+      // The driver's door would not open here: on a few metres and try again, if no one is in front;
+      // else it waits, as people step back from the ambulance.
+      const Transform& body = VehicleManager::Instance->GetActiveVehicle().Container->GetTransform();
+      const RouteDriver::Car car{body.Position(), body.Forward(), VehicleManager::Instance->GetSpeed(), 1e9f};
+      const bool clear = ClearAlong({car.position, car.position + car.forward * 15.0f}, Movers(scene, dt),
+                                    kLookSeconds) > 12.0f;
+      creep -= dt;
+      HoldDriveKeys(clear ? RouteDriver::Keys{true, false, false, false} : driver.Stop(car));
       return true;
     }
     if (inVehicle && std::fabs(VehicleManager::Instance->GetSpeed()) > 1.5f) {
@@ -300,7 +327,7 @@ void Autopilot::Act(Scene& scene, float dt) {
   NewAmbulanceMissionManager* jobs = calls ? calls->ambulanceMissionManager.Get() : nullptr;
   if (QTEManager::Instance && QTEManager::Instance->ActiveQTE()) return PlayMiniGame(scene);
   Hold(KeyCode::Space, false);
-  if (FollowHint(scene)) return;
+  if (FollowHint(scene, dt)) return;
   const bool driving = GameState::For(scene).IsInVehicleMode && VehicleManager::Instance;
   // The steps that are driven: to the scene and to hospital. The others are done on foot.
   const bool driveStep =

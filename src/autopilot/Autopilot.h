@@ -2,7 +2,8 @@
 // Plays the game through the input device a player uses: it looks at what is on screen (the menu, a
 // call, a dialog, the job's target the compass points at) and answers with keys and taps on the
 // interface, never by calling the game. From the menu into the city, accepts calls, drives the streets
-// to the scene, gets out and walks to the patient, taps the buttons the hint arrows point at (the
+// to the scene braking for the people and cars on its way and waiting while someone stands at the
+// driver's door, gets out and walks to the patient, taps the buttons the hint arrows point at (the
 // tools, the one needed, use, the stretcher), plays the mini-games with the keys, pushes the stretcher
 // to the rear doors and drives to hospital; and keeps count of the jobs it played.
 
@@ -13,6 +14,7 @@
 
 #include "autopilot/MiniGamePlayer.h"
 #include "autopilot/RouteDriver.h"
+#include "autopilot/WayAhead.h"
 #include "platform/input/KeyCode.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -57,7 +59,11 @@ class Autopilot {
   bool AnswerDialog(Scene& scene);
   void TrackJobs(Scene& scene, float dt);
   void DriveTo(Scene& scene, Vector3 target, float dt);
-  bool FollowHint(Scene& scene);
+  /// The people and cars round about, with their pace since the last look.
+  std::vector<Mover> Movers(Scene& scene, float dt);
+  /// How far the way ahead and behind `car` is clear of them.
+  void LookRound(Scene& scene, RouteDriver::Car& car, float dt);
+  bool FollowHint(Scene& scene, float dt);
   void PlayMiniGame(Scene& scene);
   void WalkTo(Scene& scene, Vector3 target, float dt);
   void LiftDrag();
@@ -67,8 +73,9 @@ class Autopilot {
   int map;
   RouteDriver driver;
   std::map<KeyCode, bool> held;
-  std::optional<Vector2> fingerDown;  // lifted at the next Think, which makes a click
-  std::optional<Vector2> dragAt;      // the finger held on the look area while walking
+  std::map<const GameObject*, Vector3> lastSeen;  // where each person and car was at the last look
+  std::optional<Vector2> fingerDown;              // lifted at the next Think, which makes a click
+  std::optional<Vector2> dragAt;                  // the finger held on the look area while walking
   MiniGamePlayer miniGames;
   Vector3 walkCheckAt;
   float walkCheck = 0.0f;

@@ -21,6 +21,10 @@ constexpr float kCruise = 65.0f;
 constexpr float kCorner = 20.0f;
 constexpr float kSharp = 10.0f;
 constexpr float kArrive = 12.0f;
+// Braking it counts on, m/s², and the room it leaves before what it stops for, metres from its middle.
+constexpr float kBrake = 6.0f;
+constexpr float kStandOff = 6.5f;
+constexpr float kMph = 2.23694f;
 
 }  // namespace
 
@@ -80,6 +84,25 @@ float RouteDriver::DistanceToEnd(const Car& car) const {
   return d;
 }
 
+std::vector<Vector3> RouteDriver::PathAhead(const Car& car, float metres) const {
+  std::vector<Vector3> path{car.position, car.position + car.forward * 3.0f};
+  if (route.empty()) {
+    path.push_back(car.position + car.forward * metres);
+    return path;
+  }
+  float left = metres;
+  Vector3 at = path.back();
+  for (size_t i = std::min(segment + 1, route.size() - 1); i < route.size() && left > 0.0f; ++i) {
+    // Points the vehicle has already passed would send the way back behind it.
+    const Vector3 to = route[i] - car.position;
+    if (to.x * car.forward.x + to.z * car.forward.z < 3.0f && i + 1 < route.size()) continue;
+    left -= Ground(at, route[i]);
+    at = route[i];
+    path.push_back(at);
+  }
+  return path;
+}
+
 RouteDriver::Keys RouteDriver::Stop(const Car& car) const {
   Keys k;
   k.S = car.speed > 1.0f;
@@ -93,6 +116,7 @@ RouteDriver::Keys RouteDriver::Drive(const Car& car, float dt) {
   if (reversing > 0.0f) {
     // Backing off what it was nosed into, wheels turned the other way to come out at an angle.
     reversing -= dt;
+    if (car.clearBehind < kStandOff + 2.0f) return Stop(car);  // not back into someone
     const float error = Bearing(car.forward, LookAhead(car, 8.0f) - car.position);
     k.S = true;
     k.A = error > 0.0f;
@@ -107,6 +131,7 @@ RouteDriver::Keys RouteDriver::Drive(const Car& car, float dt) {
   if (std::fabs(error) > 110.0f && toEnd > 6.0f) turningRound = true;
   if (std::fabs(error) < 60.0f) turningRound = false;
   if (turningRound) {
+    if (car.clearBehind < kStandOff + 2.0f) return Stop(car);
     k.S = speed > -8.0f;
     k.A = error > 0.0f;
     k.D = error < 0.0f;
@@ -116,12 +141,13 @@ RouteDriver::Keys RouteDriver::Drive(const Car& car, float dt) {
   float wanted = turn > 60.0f ? kCorner : (turn > 25.0f ? (kCruise + kCorner) * 0.5f : kCruise);
   if (std::fabs(error) > 25.0f) wanted = kSharp;
   wanted = std::min(wanted, kArrive + toEnd * 0.5f);
-  // Traffic ahead: keep about two seconds behind it, standing when it stands.
-  wanted = std::min(wanted, std::max(0.0f, (car.clearAhead - 7.0f) * 1.1f));
+  // Someone on the way ahead: a speed it can stop from short of them, standing when they stand.
+  const float room = car.clearAhead - kStandOff;
+  wanted = std::min(wanted, room > 0.0f ? std::sqrt(2.0f * kBrake * room) * kMph : 0.0f);
   k.D = error > 4.0f;
   k.A = error < -4.0f;
   k.W = speed < wanted;
-  k.S = speed > wanted + 4.0f;
+  k.S = speed > wanted + (wanted < 15.0f ? 1.0f : 4.0f);
   // Held on the throttle without moving for a while: something is in the way.
   const bool blocked = wanted > 3.0f && std::fabs(speed) < 1.0f;
   stuckFor = blocked ? stuckFor + dt : 0.0f;

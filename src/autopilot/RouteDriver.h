@@ -1,7 +1,8 @@
 #pragma once
 // Drives along a way the way a person at the keyboard does: A and D steer toward a point a little
-// ahead on the way, W and S hold a speed that drops before corners and for traffic ahead, and when the
-// vehicle is nosed into something it backs off before trying again. It only says which keys to hold.
+// ahead on the way, W and S hold a speed that drops before corners and for people and cars ahead (one
+// it can stop from short of them), and when the vehicle is nosed into something it backs off, unless
+// someone is behind, before trying again. It only says which keys to hold.
 
 #include <vector>
 
@@ -15,8 +16,10 @@ class RouteDriver {
     Vector3 position;
     Vector3 forward;
     float speed = 0.0f;  ///< mph, negative in reverse
-    /// Metres to the nearest car ahead in the lane, or a large number.
+    /// Metres along the way to the nearest person or car on it, or a large number.
     float clearAhead = 1e9f;
+    /// The same behind the vehicle, for backing up.
+    float clearBehind = 1e9f;
   };
   struct Keys {
     bool W = false, S = false, A = false, D = false;
@@ -31,6 +34,8 @@ class RouteDriver {
   /// Stopped here: brakes until standing, then holds nothing.
   Keys Stop(const Car& car) const;
 
+  /// The way from `car` on for `metres`: the vehicle's position first, a little ahead of its nose next.
+  std::vector<Vector3> PathAhead(const Car& car, float metres) const;
   /// Metres along the ground from `car` to the way's end.
   float DistanceToEnd(const Car& car) const;
   /// Times the vehicle was stuck and had to back off.

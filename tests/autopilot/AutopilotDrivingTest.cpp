@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -61,7 +62,7 @@ TEST_F(AutopilotPlays, AJobFromTheMenuToTheHospital) {
   const Vector3 scene = *Jobs()->MissionTarget;
   ASSERT_GT(std::hypot(scene.x - start.x, scene.z - start.z), 100.0f) << "a drive worth the name";
   // Reached when the job moves on from its drive to the scene.
-  ASSERT_TRUE(PlayUntil([&] { return Jobs()->ActiveComponent() != driveStep; }, 200.0f))
+  ASSERT_TRUE(PlayUntil([&] { return Jobs()->ActiveComponent() != driveStep; }, 320.0f))
       << "still " << std::hypot(scene.x - Ambulance().x, scene.z - Ambulance().z) << " m away";
   EXPECT_TRUE(Jobs()->InMission) << "moved on, not lost";
   EXPECT_LT(std::hypot(scene.x - Ambulance().x, scene.z - Ambulance().z), 20.0f);
@@ -86,8 +87,9 @@ TEST_F(AutopilotPlays, ACallIsAnsweredWithTheAcceptButtonAfterAJobEnds) {
   EXPECT_FALSE(Jobs()->InMission);
   ASSERT_TRUE(PlayUntil([&] { return Jobs()->InMission; }, 120.0f)) << "the next call was accepted";
   EXPECT_TRUE(activities.count("call"));
-  EXPECT_TRUE(activities.count("dialog") || pilot.GetSummary().won == 1)
-      << "a lost job's dialog was answered";
+  const bool answered = std::any_of(activities.begin(), activities.end(),
+                                    [](const std::string& a) { return a.starts_with("dialog "); });
+  EXPECT_TRUE(answered || pilot.GetSummary().won == 1) << "a lost job's dialog was answered";
   EXPECT_NE(pilot.SummaryLine().find("autopilot: 1 jobs played"), std::string::npos) << pilot.SummaryLine();
 }
 
