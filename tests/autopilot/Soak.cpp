@@ -1,7 +1,8 @@
 // The soak: the whole game played by the autopilot for a span of simulated time, headless, checking
 // after every job that nothing piles up (objects in the scene, routines, subscriptions to the game's
 // events, bodies in the physics world, sound sources, resident memory) and that the jobs keep coming.
-// CI runs it briefly; by hand:  autopilot_soak --seconds 7200 [--seed N] [--map 0|1]
+// CI runs it briefly on streets without traffic or people, to keep its run short; by hand:
+//   autopilot_soak --seconds 7200 [--seed N] [--map 0|1] [--streets busy|empty]
 
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "EmptyStreets.h"
 #include "GameRun.h"
 #include "autopilot/Autopilot.h"
 #include "missions/MissionController.h"
@@ -77,7 +79,7 @@ std::string Grown(const Counts& base, const Counts& now) {
   return {};
 }
 
-int Soak(double seconds, uint64_t seed, int map) {
+int Soak(double seconds, uint64_t seed, int map, bool emptyStreets) {
   constexpr float Dt = 0.02f;
   // A job never takes this long, won or lost: the countdown ends it first.
   constexpr double kMostAJobTakes = 1200.0;
@@ -90,6 +92,7 @@ int Soak(double seconds, uint64_t seed, int map) {
   }
   Autopilot pilot(input, map);
   Scene& scene = run.GetScene();
+  if (emptyStreets) EmptyStreets(scene);
   Print("start", 0.0, Take(scene));
   Counts base;
   int jobsSeen = 0;
@@ -136,6 +139,7 @@ int main(int argc, char** argv) {
   double seconds = 900.0;
   uint64_t seed = 1;
   int map = 0;
+  bool emptyStreets = false;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     if (flag == "--seconds")
@@ -144,10 +148,12 @@ int main(int argc, char** argv) {
       seed = std::strtoull(argv[i + 1], nullptr, 10);
     else if (flag == "--map")
       map = std::atoi(argv[i + 1]);
+    else if (flag == "--streets" && (std::string(argv[i + 1]) == "busy" || std::string(argv[i + 1]) == "empty"))
+      emptyStreets = std::string(argv[i + 1]) == "empty";
     else {
-      std::fprintf(stderr, "usage: autopilot_soak [--seconds SIMULATED] [--seed N] [--map 0|1]\n");
+      std::fprintf(stderr, "usage: autopilot_soak [--seconds SIMULATED] [--seed N] [--map 0|1] [--streets busy|empty]\n");
       return 2;
     }
   }
-  return sv::test::Soak(seconds, seed, map);
+  return sv::test::Soak(seconds, seed, map, emptyStreets);
 }
