@@ -67,6 +67,14 @@ std::optional<int> ParseAppOptions(int argc, const char* const* argv, AppOptions
   app.add_option("--width", options.width, "Window or frame width in pixels")->check(CLI::Range(320, 7680));
   app.add_option("--height", options.height, "Window or frame height in pixels")
       ->check(CLI::Range(240, 4320));
+  app.add_option("--record", options.record, "Record the run (seed, options, every frame's input) to FILE");
+  app.add_option("--replay", options.replay, "Play back a run recorded with --record");
+  app.add_flag("--verify", options.verify, "With --replay: check the run against the recorded state")
+      ->needs("--replay");
+  app.add_flag("--autoplay", options.autoplay, "Let the autopilot play (keys and taps, as a player)");
+  app.add_option("--autoplay-jobs", options.autoplayJobs, "With --autoplay: stop after this many jobs")
+      ->check(CLI::Range(0, INT_MAX))
+      ->needs("--autoplay");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

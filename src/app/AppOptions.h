@@ -21,6 +21,11 @@ struct AppOptions {
   bool fullscreen = false;
   int width = 1280;  ///< window or headless frame size, pixels
   int height = 720;
+  std::filesystem::path record;  ///< when set, the run's seed, options and input are written there
+  std::filesystem::path replay;  ///< when set, a recorded run is played back instead of live input
+  bool verify = false;           ///< with replay: check the recorded state digests, exit 1 on a difference
+  bool autoplay = false;         ///< the autopilot plays, through the same input a player uses
+  int autoplayJobs = 0;          ///< with autoplay: stop after this many jobs, 0..INT_MAX (0: never)
 };
 
 /// Parses `argv`. On --help, returns 0 having printed the help; on an error, including a value the game

@@ -9,13 +9,16 @@
 namespace sv {
 
 class AudioDevice;
-class InputDevice;
+class BufferedInput;
+class DeviceChangeListener;
 class PrefsStore;
 class Scene;
 
 class EngineServices {
  public:
-  /// Headless runs read a scripted input device (so runs repeat) and mix audio into memory.
+  /// Headless runs read a scripted input device (so runs repeat) and mix audio into memory. A replay
+  /// reads the replay device; recorded, replayed and autopilot runs keep their settings in memory, so
+  /// a replay starts from the same settings the recording did and the player's progress is untouched.
   explicit EngineServices(const AppOptions& options);
   ~EngineServices();
   EngineServices(const EngineServices&) = delete;
@@ -25,12 +28,14 @@ class EngineServices {
   void Attach(Scene& scene);
 
   PrefsStore& Prefs() { return *prefs; }
-  InputDevice& Input() { return *input; }
+  BufferedInput& Input() { return *input; }
+  /// Tells `listener` of every change the input device takes (nullptr: nobody).
+  void Listen(DeviceChangeListener* listener);
   AudioDevice& Audio() { return *audio; }
 
  private:
   std::unique_ptr<PrefsStore> prefs;
-  std::unique_ptr<InputDevice> input;
+  std::unique_ptr<BufferedInput> input;
   std::unique_ptr<AudioDevice> audio;
 };
 

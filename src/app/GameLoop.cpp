@@ -7,7 +7,7 @@
 
 #include "app/FrameLimiter.h"
 #include "app/QuitSignals.h"
-#include "game/ButtonHandler.h"
+#include "app/RunSession.h"
 #include "game/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -17,32 +17,6 @@
 
 namespace sv {
 namespace {
-
-// The menu's own start button, pressed the way controller navigation presses it, so --autostart
-// takes exactly the player's path into the city.
-bool PressStartButton(Scene& scene) {
-  for (ButtonHandler* button : scene.FindObjectsOfType<ButtonHandler>()) {
-    if (button->ButtonActionType == ButtonHandler::ButtonType::StartGameMap1) {
-      button->OnControllerSelect();
-      return true;
-    }
-  }
-  return false;
-}
-
-class Autostart {
- public:
-  explicit Autostart(bool wanted) : pending(wanted) {}
-  // The menu comes up on the second frame; press start once it is there.
-  void AfterFrame(Scene& scene, int frame) {
-    if (!pending || frame < 2) return;
-    pending = false;
-    if (!PressStartButton(scene)) Log::Warning("app: --autostart found no start button on the menu");
-  }
-
- private:
-  bool pending;
-};
 
 constexpr double kTargetFramesPerSecond = 60.0;
 
@@ -63,15 +37,17 @@ double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 
 }  // namespace
 
-int RunHeadless(Scene& scene, RenderDevice* device, const AppOptions& options) {
+int RunHeadless(Scene& scene, RenderDevice* device, const AppOptions& options, RunSession& session) {
   const auto start = std::chrono::steady_clock::now();
-  Autostart autostart(options.autostart);
   RunSummary summary;
-  for (int i = 0; i < options.frames && !QuitRequested(); ++i) {
-    scene.Frame(options.frameTime);
+  // A replay runs to its end and the autopilot through its jobs, unless told to stop sooner.
+  const bool toTheEnd = options.frames == 0 && (!options.replay.empty() || options.autoplay);
+  while ((toTheEnd || summary.frames < options.frames) && !QuitRequested() && !session.Finished()) {
+    const float dt = session.BeforeFrame(scene, options.frameTime);
+    scene.Frame(dt);
     ++summary.frames;
-    summary.simulatedSeconds += options.frameTime;
-    autostart.AfterFrame(scene, summary.frames);
+    summary.simulatedSeconds += dt;
+    session.AfterFrame(scene, dt, summary.frames);
   }
   EndRun(scene);
   summary.wallSeconds = Seconds(std::chrono::steady_clock::now() - start);
@@ -82,13 +58,12 @@ int RunHeadless(Scene& scene, RenderDevice* device, const AppOptions& options) {
       return 1;
     }
   }
-  return 0;
+  return session.Finish();
 }
 
-int RunWindowed(Scene& scene, RenderDevice& device, const AppOptions& options) {
-  Autostart autostart(options.autostart);
+int RunWindowed(Scene& scene, RenderDevice& device, const AppOptions& options, RunSession& session) {
   auto focus = device.OnFocusChanged.Add([&scene](bool hasFocus) { scene.SendApplicationFocus(hasFocus); });
-  auto* sdlInput = dynamic_cast<SdlInput*>(&Input::Current());
+  auto* sdlInput = dynamic_cast<SdlInput*>(&session.PlayerInput());
   auto last = std::chrono::steady_clock::now();
   // The game asks for 60 frames a second; a display with vsync paces the loop itself.
   FrameLimiter limiter(kTargetFramesPerSecond);
@@ -100,14 +75,16 @@ int RunWindowed(Scene& scene, RenderDevice& device, const AppOptions& options) {
     if (!device.ProcessWindowEvents()) break;
     const auto now = std::chrono::steady_clock::now();
     // A stall (a dragged window, a breakpoint) must not turn into one giant step.
-    const float dt = static_cast<float>(std::clamp(Seconds(now - last), 0.0, 0.1));
+    const float dt =
+        session.BeforeFrame(scene, static_cast<float>(std::clamp(Seconds(now - last), 0.0, 0.1)));
     last = now;
     // Touch and mouse positions are read against the frame the player sees.
     if (sdlInput) sdlInput->SetScreenSize(device.Width(), device.Height());
     scene.Frame(dt);
     ++frames;
-    autostart.AfterFrame(scene, frames);
-    if (Input::Current().GetKeyDown(KeyCode::F11)) device.ToggleFullscreen();
+    session.AfterFrame(scene, dt, frames);
+    if (session.Finished()) break;
+    if (session.PlayerInput().GetKeyDown(KeyCode::F11)) device.ToggleFullscreen();
     if (options.frames > 0 && frames >= options.frames) break;
     if (!device.IsVsyncActive()) limiter.EndFrame();
   }
@@ -117,7 +94,17 @@ int RunWindowed(Scene& scene, RenderDevice& device, const AppOptions& options) {
     std::fprintf(stderr, "sirenvale: could not write the screenshot %s\n", options.screenshot.c_str());
     return 1;
   }
-  return 0;
+  return session.Finish();
+}
+
+int RunHeadless(Scene& scene, RenderDevice* device, const AppOptions& options) {
+  RunSession session(options);
+  return RunHeadless(scene, device, options, session);
+}
+
+int RunWindowed(Scene& scene, RenderDevice& device, const AppOptions& options) {
+  RunSession session(options);
+  return RunWindowed(scene, device, options, session);
 }
 
 std::string FormatSummary(const RunSummary& s) {

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "app/AppOptions.h"
 #include "app/EngineServices.h"
 #include "app/GameLoop.h"
 #include "app/QuitSignals.h"
+#include "app/RunSession.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/Memory.h"
@@ -42,8 +44,10 @@ int main(int argc, char** argv) {
   }
 
   sv::InstallQuitSignalHandlers();
+  std::optional<sv::Recording> replay = sv::LoadReplay(options);
   sv::Random::InitState(options.seed);
   sv::EngineServices services(options);
+  sv::RunSession session(options, services, std::move(replay));
 
   // Headless runs draw only when a screenshot is wanted; a window always draws.
   std::unique_ptr<sv::RenderDevice> device;
@@ -65,7 +69,9 @@ int main(int argc, char** argv) {
   sv::SoundSynth synth;
   synth.MakeAll();
 
-  sv::Scene scene(options.headless ? nullptr : std::make_unique<sv::SteadyClock>());
+  // Headless, recorded and replayed runs keep time by their frames, so real time is the frames' sum.
+  const bool frameClock = options.headless || !options.record.empty() || !options.replay.empty();
+  sv::Scene scene(frameClock ? nullptr : std::make_unique<sv::SteadyClock>());
   services.Attach(scene);
   if (device) scene.AddSystem<sv::Renderer>(*device, scene);
   const auto contentDir = options.contentDir.empty() ? sv::DefaultContentDirectory() : options.contentDir;
@@ -73,6 +79,6 @@ int main(int argc, char** argv) {
   if (!sv::BuildGame(scene, contentDir, sv::GameServices{&mixer, &synth, dataDir}))
     return 1;  // the content error is in the log
 
-  return options.headless ? sv::RunHeadless(scene, device.get(), options)
-                          : sv::RunWindowed(scene, *device, options);
+  return options.headless ? sv::RunHeadless(scene, device.get(), options, session)
+                          : sv::RunWindowed(scene, *device, options, session);
 }

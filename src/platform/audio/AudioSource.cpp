@@ -343,4 +343,6 @@ namespace audio_internal {
 void ReleaseSource(AudioSource& source) { source.ReleaseAll(); }
 }  // namespace audio_internal
 
+int AudioSource::LiveCount() { return static_cast<int>(audio_internal::Sources().size()); }
+
 }  // namespace sv

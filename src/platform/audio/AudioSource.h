@@ -24,6 +24,8 @@ class AudioSource {
   explicit AudioSource(std::shared_ptr<const AudioClip> clip);
   ~AudioSource();
   AudioSource(const AudioSource&) = delete;
+  /// Sources alive in the process now (a long run's leak check). Main thread only.
+  static int LiveCount();
   AudioSource& operator=(const AudioSource&) = delete;
 
   /// The clip Play() starts. Changing it stops the current playback.

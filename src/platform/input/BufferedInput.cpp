@@ -176,6 +176,7 @@ void BufferedInput::FinishFrame(float unscaledDeltaTime) {
 
 void BufferedInput::KeyPressed(KeyCode key) {
   if (!ValidKey(key)) return;
+  Tell(DeviceChange::Kind::KeyDown, 0, static_cast<int64_t>(key));
   if (!CanGoDownNow(key) && waitingKeys.size() < kMaxWaitingKeyChanges) {
     waitingKeys.push_back({key, true});
     return;
@@ -185,6 +186,7 @@ void BufferedInput::KeyPressed(KeyCode key) {
 
 void BufferedInput::KeyReleased(KeyCode key) {
   if (!ValidKey(key)) return;
+  Tell(DeviceChange::Kind::KeyUp, 0, static_cast<int64_t>(key));
   // Behind a waiting press, a release waits too, or it would overtake that press.
   if (!waitingKeys.empty() && waitingKeys.size() < kMaxWaitingKeyChanges) {
     waitingKeys.push_back({key, false});
@@ -223,6 +225,8 @@ bool BufferedInput::GetMouseButton(MouseButton button) const {
 }
 
 void BufferedInput::MouseButtonChanged(MouseButton button, bool pressed) {
+  Tell(pressed ? DeviceChange::Kind::MouseButtonDown : DeviceChange::Kind::MouseButtonUp, 0,
+       static_cast<int64_t>(button));
   mouseButtons[static_cast<size_t>(button)].Set(pressed);
 }
 
@@ -230,7 +234,10 @@ void BufferedInput::ButtonPressed(PadButton button) { SyncButton(button, true); 
 void BufferedInput::ButtonReleased(PadButton button) { SyncButton(button, false); }
 
 void BufferedInput::SyncButton(PadButton button, bool held) {
-  buttons[static_cast<size_t>(button)].Set(held);
+  PressEdges& edges = buttons[static_cast<size_t>(button)];
+  if (edges.Held() != held)
+    Tell(held ? DeviceChange::Kind::ButtonDown : DeviceChange::Kind::ButtonUp, 0, static_cast<int64_t>(button));
+  edges.Set(held);
 }
 
 bool BufferedInput::IsButtonHeld(PadButton button) const {
@@ -238,7 +245,97 @@ bool BufferedInput::IsButtonHeld(PadButton button) const {
 }
 
 void BufferedInput::SetPadAxisValue(PadAxis axis, float value) {
-  padAxes[static_cast<size_t>(axis)] = std::isfinite(value) ? Clamp(value, -1.0f, 1.0f) : 0.0f;
+  float& reading = padAxes[static_cast<size_t>(axis)];
+  const float next = std::isfinite(value) ? Clamp(value, -1.0f, 1.0f) : 0.0f;
+  if (next == reading) return;
+  reading = next;
+  Tell(DeviceChange::Kind::PadAxis, 0, static_cast<int64_t>(axis), Vector3(next, 0.0f, 0.0f));
+}
+
+void BufferedInput::FingerDown(TouchTracker::Source source, Vector2 position) {
+  tracker.Down(source, position);
+  Tell(DeviceChange::Kind::TouchDown, source.device, source.finger, Vector3(position.x, position.y, 0.0f));
+}
+
+void BufferedInput::FingerMoved(TouchTracker::Source source, Vector2 position) {
+  tracker.Move(source, position);
+  Tell(DeviceChange::Kind::TouchMove, source.device, source.finger, Vector3(position.x, position.y, 0.0f));
+}
+
+void BufferedInput::FingerUp(TouchTracker::Source source, Vector2 position) {
+  tracker.Up(source, position);
+  Tell(DeviceChange::Kind::TouchUp, source.device, source.finger, Vector3(position.x, position.y, 0.0f));
+}
+
+void BufferedInput::AllFingersUp() {
+  tracker.UpAll();
+  Tell(DeviceChange::Kind::TouchUpAll, 0, 0);
+}
+
+void BufferedInput::AddScroll(Vector2 notches) {
+  scroll += notches;
+  Tell(DeviceChange::Kind::Scroll, 0, 0, Vector3(notches.x, notches.y, 0.0f));
+}
+
+void BufferedInput::SetAccelerationValue(Vector3 value) {
+  if (value == acceleration) return;
+  acceleration = value;
+  Tell(DeviceChange::Kind::Acceleration, 0, 0, value);
+}
+
+void BufferedInput::SetJoystickNameList(std::vector<std::string> names) {
+  if (names == joystickNames) return;
+  joystickNames = std::move(names);
+  if (!listener) return;
+  DeviceChange change;
+  change.kind = DeviceChange::Kind::Joysticks;
+  change.Names = joystickNames;
+  listener->ChangeFed(change);
+}
+
+void BufferedInput::Tell(DeviceChange::Kind kind, int64_t device, int64_t code, Vector3 value) {
+  if (!listener) return;
+  DeviceChange change;
+  change.kind = kind;
+  change.Device = device;
+  change.Code = code;
+  change.Value = value;
+  listener->ChangeFed(change);
+}
+
+void BufferedInput::Feed(const DeviceChange& c) {
+  using Kind = DeviceChange::Kind;
+  const Vector2 at(c.Value.x, c.Value.y);
+  const TouchTracker::Source source{c.Device, c.Code};
+  // Codes come from a file: anything out of range is dropped rather than trusted.
+  const auto button = [&](bool held) {
+    if (c.Code >= 0 && c.Code < kPadButtonCount) SyncButton(static_cast<PadButton>(c.Code), held);
+  };
+  switch (c.kind) {
+    case Kind::KeyDown:
+      if (c.Code > 0 && c.Code < kKeyCodeLimit) KeyPressed(static_cast<KeyCode>(c.Code));
+      break;
+    case Kind::KeyUp:
+      if (c.Code > 0 && c.Code < kKeyCodeLimit) KeyReleased(static_cast<KeyCode>(c.Code));
+      break;
+    case Kind::ButtonDown: button(true); break;
+    case Kind::ButtonUp: button(false); break;
+    case Kind::PadAxis:
+      if (c.Code >= 0 && c.Code < kPadAxisCount) SetPadAxisValue(static_cast<PadAxis>(c.Code), c.Value.x);
+      break;
+    case Kind::TouchDown: FingerDown(source, at); break;
+    case Kind::TouchMove: FingerMoved(source, at); break;
+    case Kind::TouchUp: FingerUp(source, at); break;
+    case Kind::TouchUpAll: AllFingersUp(); break;
+    case Kind::Scroll: AddScroll(at); break;
+    case Kind::Acceleration: SetAccelerationValue(c.Value); break;
+    case Kind::Joysticks: SetJoystickNameList(c.Names); break;
+    case Kind::MouseButtonDown:
+    case Kind::MouseButtonUp:
+      if (c.Code >= 0 && c.Code < kMouseButtonCount)
+        MouseButtonChanged(static_cast<MouseButton>(c.Code), c.kind == Kind::MouseButtonDown);
+      break;
+  }
 }
 
 }  // namespace sv

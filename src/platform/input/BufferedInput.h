@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/input/DeviceChange.h"
 #include "platform/input/InputDevice.h"
 #include "platform/input/PadControls.h"
 #include "platform/input/PressEdges.h"
@@ -49,6 +50,11 @@ class BufferedInput : public InputDevice {
   float GetAxis(NamedAxis axis) const override { return Combine(axis, true); }
   float GetAxisRaw(NamedAxis axis) const override { return Combine(axis, false); }
 
+  /// Tells `listener` of every change this device takes from now on (nullptr: nobody). Levels that do
+  /// not change (a pad axis or the tilt read again as it was) are not told. The listener must outlive
+  /// the device or be removed first.
+  void SetListener(DeviceChangeListener* listener) { this->listener = listener; }
+
  protected:
   BufferedInput() = default;
 
@@ -74,10 +80,15 @@ class BufferedInput : public InputDevice {
   bool IsButtonHeld(PadButton button) const;
   /// The hardware reading of a pad axis before the dead zone (sticks −1..1, triggers 0..1).
   void SetPadAxisValue(PadAxis axis, float value);
-  TouchTracker& Tracker() { return tracker; }
-  void AddScroll(Vector2 notches) { scroll += notches; }
-  void SetAccelerationValue(Vector3 value) { acceleration = value; }
-  void SetJoystickNameList(std::vector<std::string> names) { joystickNames = std::move(names); }
+  void FingerDown(TouchTracker::Source source, Vector2 position);
+  void FingerMoved(TouchTracker::Source source, Vector2 position);
+  void FingerUp(TouchTracker::Source source, Vector2 position);
+  void AllFingersUp();
+  void AddScroll(Vector2 notches);
+  void SetAccelerationValue(Vector3 value);
+  void SetJoystickNameList(std::vector<std::string> names);
+  /// Takes one change as if the hardware had reported it.
+  void Feed(const DeviceChange& change);
 
  private:
   float KeyAxisRaw(int keyAxis) const;
@@ -87,6 +98,7 @@ class BufferedInput : public InputDevice {
   float Combine(NamedAxis axis, bool smoothed) const;
   const PressEdges* ButtonEdges(std::string_view buttonName) const;
   void WarnOnce(std::string_view what, std::string_view name) const;
+  void Tell(DeviceChange::Kind kind, int64_t device, int64_t code, Vector3 value = {});
 
   bool CanGoDownNow(KeyCode key) const;
   void ApplyKey(KeyCode key, bool pressed);
@@ -116,6 +128,7 @@ class BufferedInput : public InputDevice {
   Vector3 acceleration{0.0f, 0.0f, -1.0f};
   std::vector<std::string> joystickNames;
   mutable std::vector<std::string> warned;
+  DeviceChangeListener* listener = nullptr;
 };
 
 }  // namespace sv

@@ -52,15 +52,15 @@ bool ScriptedInput::ReleaseButton(std::string_view buttonName) {
 }
 
 void ScriptedInput::TouchDown(int64_t id, Vector2 position) {
-  pending.push_back([this, id, position] { Tracker().Down({kScriptedTouchDevice, id}, position); });
+  pending.push_back([this, id, position] { FingerDown({kScriptedTouchDevice, id}, position); });
 }
 
 void ScriptedInput::TouchMove(int64_t id, Vector2 position) {
-  pending.push_back([this, id, position] { Tracker().Move({kScriptedTouchDevice, id}, position); });
+  pending.push_back([this, id, position] { FingerMoved({kScriptedTouchDevice, id}, position); });
 }
 
 void ScriptedInput::TouchUp(int64_t id, Vector2 position) {
-  pending.push_back([this, id, position] { Tracker().Up({kScriptedTouchDevice, id}, position); });
+  pending.push_back([this, id, position] { FingerUp({kScriptedTouchDevice, id}, position); });
 }
 
 void ScriptedInput::Tap(int64_t id, Vector2 position) {

@@ -173,23 +173,23 @@ void SdlInput::HandleEvents() {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             if (const auto other = OtherMouseButton(e.button.button)) MouseButtonChanged(*other, true);
             if (e.button.button != SDL_BUTTON_LEFT) break;
-            Tracker().Down(kMouseSource,
-                           impl->FromWindowPixels(e.button.windowID, static_cast<float>(e.button.x),
+            FingerDown(kMouseSource,
+                       impl->FromWindowPixels(e.button.windowID, static_cast<float>(e.button.x),
                                                   static_cast<float>(e.button.y)));
             break;
           case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             if (const auto other = OtherMouseButton(e.button.button)) MouseButtonChanged(*other, false);
             if (e.button.button != SDL_BUTTON_LEFT) break;
-            Tracker().Up(kMouseSource,
-                         impl->FromWindowPixels(e.button.windowID, static_cast<float>(e.button.x),
+            FingerUp(kMouseSource,
+                     impl->FromWindowPixels(e.button.windowID, static_cast<float>(e.button.x),
                                                 static_cast<float>(e.button.y)));
             break;
           case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            Tracker().Move(kMouseSource,
-                           impl->FromWindowPixels(e.motion.windowID, static_cast<float>(e.motion.x),
-                                                  static_cast<float>(e.motion.y)));
+            FingerMoved(kMouseSource,
+                        impl->FromWindowPixels(e.motion.windowID, static_cast<float>(e.motion.x),
+                                               static_cast<float>(e.motion.y)));
             break;
           case SDL_MOUSEWHEEL: {
             if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
@@ -198,16 +198,16 @@ void SdlInput::HandleEvents() {
             break;
           }
           case SDL_FINGERDOWN:
-            Tracker().Down({e.tfinger.touchId, e.tfinger.fingerId},
-                           impl->FromNormalized(e.tfinger.windowID, e.tfinger.x, e.tfinger.y));
+            FingerDown({e.tfinger.touchId, e.tfinger.fingerId},
+                       impl->FromNormalized(e.tfinger.windowID, e.tfinger.x, e.tfinger.y));
             break;
           case SDL_FINGERMOTION:
-            Tracker().Move({e.tfinger.touchId, e.tfinger.fingerId},
-                           impl->FromNormalized(e.tfinger.windowID, e.tfinger.x, e.tfinger.y));
+            FingerMoved({e.tfinger.touchId, e.tfinger.fingerId},
+                        impl->FromNormalized(e.tfinger.windowID, e.tfinger.x, e.tfinger.y));
             break;
           case SDL_FINGERUP:
-            Tracker().Up({e.tfinger.touchId, e.tfinger.fingerId},
-                         impl->FromNormalized(e.tfinger.windowID, e.tfinger.x, e.tfinger.y));
+            FingerUp({e.tfinger.touchId, e.tfinger.fingerId},
+                     impl->FromNormalized(e.tfinger.windowID, e.tfinger.x, e.tfinger.y));
             break;
           case SDL_CONTROLLERBUTTONDOWN:
             // Events catch a press and release that both fall inside one frame; SyncPads sees the rest.

@@ -639,4 +639,6 @@ btRigidBody* GetBulletBody(Rigidbody& body) {
   return it != bodies.end() && it->second->inWorld ? it->second->rigid.get() : nullptr;
 }
 
+int PhysicsWorld::CollisionObjectCount() const { return state->world.getNumCollisionObjects(); }
+
 }  // namespace sv

@@ -48,6 +48,8 @@ class PhysicsWorld final : public SceneSystem {
   void SetQueriesHitTriggers(bool value) { queriesHitTriggers = value; }
   /// Physics steps run so far.
   int64_t StepCount() const { return stepCount; }
+  /// Bodies, static colliders and triggers in the Bullet world now (a long run's leak check).
+  int CollisionObjectCount() const;
   /// Applies pending changes and Transform moves now instead of at the next step.
   void SyncTransforms();
 
