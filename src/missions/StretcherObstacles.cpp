@@ -12,7 +12,8 @@ void StretcherObstacles::StartComponent(NewAmbulanceMissionManager* manager) {
 std::optional<Vector3> StretcherObstacles::PositionOf(const Obstacle& entry) {
   const Transform* place = entry.obstacle.Get();
   if (!place) return std::nullopt;
-  return place->TransformPoint(entry.offset);
+  // Bound to the fire (or spot) built at the place moved by its offset: the offset is in already.
+  return place->Position();
 }
 
 }  // namespace sv

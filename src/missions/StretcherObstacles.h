@@ -20,7 +20,8 @@ class StretcherObstacles : public MissionComponent {
   static constexpr std::string_view ReferenceName = "StretcherObstacles";
 
   struct Obstacle {
-    /// Where it is (authored as a map place and an offset in its frame, a fire for instance).
+    /// Where it is (authored as a map place and an offset in its frame, a fire for instance); bound to
+    /// the object standing at that spot.
     PlaceLink<Transform> obstacle;
     Vector3 offset;
     /// The radius the stretcher must keep out of, metres.
@@ -34,8 +35,8 @@ class StretcherObstacles : public MissionComponent {
   /// Data only: passes straight on.
   void StartComponent(NewAmbulanceMissionManager* missionManager) override;
 
-  /// Where `entry` stands in the world (its place moved by its offset in the place's frame); nothing
-  /// when its place is not in the scene.
+  /// Where `entry` stands in the world (the object it is bound to); nothing when that is not in the
+  /// scene.
   static std::optional<Vector3> PositionOf(const Obstacle& entry);
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PlayedGame.h"
+#include "fire/FireHandler.h"
 #include "medical/HeartRateMonitor.h"
 #include "medical/QTEComponent.h"
 #include "missions/AmbulanceDestinationComponent.h"
@@ -191,19 +192,26 @@ TEST_F(TransportInGame, WheelingThePatientIntoAFireLosesTheJobOnce) {
   ASSERT_NE(toTheDoors, nullptr);
   ASSERT_FALSE(toTheDoors->obstacles.empty());
 
-  // The shipped flames burn inside the building, out of the stretcher's reach; one is moved onto the
-  // pavement the player is about to cross.
-  StretcherObstacles::Obstacle& flame = toTheDoors->obstacles.front();
-  const Transform& body = player().GetTransform();
-  const Vector3 ahead = Vector3(body.Forward().x, 0.0f, body.Forward().z).Normalized();
-  const Vector3 onThePavement = Vector3(body.Position().x, 0.0f, body.Position().z) + ahead * 5.0f;
-  flame.offset = flame.obstacle->InverseTransformPoint(onThePavement);
+  // Pushed into the nearest of the shipped flames, as they stand.
+  StretcherObstacles::Obstacle* flame = nullptr;
+  for (StretcherObstacles::Obstacle& o : toTheDoors->obstacles)
+    if (!flame || GroundDistance(o.obstacle->Position(), player().GetPosition()) <
+                      GroundDistance(flame->obstacle->Position(), player().GetPosition()))
+      flame = &o;
+  ASSERT_NE(flame->obstacle->GetGameObject().GetComponent<FireHandler>(), nullptr);
+  const Vector3 fire = flame->obstacle->Position();
   int popups = 0;
   MessagePopupManager::Instance->MessageShown.Add([&] { ++popups; });
   Frames(5);
-  EXPECT_FALSE(calls()._failedCauseOfFire);  // still 5 m off
-  Key(KeyCode::W, true);
-  EXPECT_TRUE(FramesUntil([&] { return calls()._failedCauseOfFire; }, 3.0f));
+  EXPECT_FALSE(calls()._failedCauseOfFire);
+  // The job is lost as the stretcher ahead of the player enters the flame's keep-out circle, before
+  // the flames reach the player.
+  const auto bedToFire = [&] { return GroundDistance(WheeledStretcher::Instance->BedPosition(), fire); };
+  ASSERT_TRUE(WalkTo(
+      fire, [&] { return bedToFire() < flame->size - 0.1f || calls()._failedCauseOfFire; }, 10.0f))
+      << "stopped " << bedToFire() << " m from the flame";
+  Frames(1);
+  EXPECT_TRUE(calls()._failedCauseOfFire) << bedToFire() << " m from the flame";
   Key(KeyCode::W, false);
   Frames(30);
   EXPECT_EQ(popups, 1);
