@@ -6,6 +6,7 @@
 #include <map>
 #include <numeric>
 
+#include "maps/CityLayout.h"
 #include "maps/MapPlaces.h"
 #include "maps/RoadGraph.h"
 #include "missions/AmbulanceDestinationComponent.h"
@@ -245,6 +246,38 @@ std::vector<JobProblem> CheckJobOnMap(const AmbulanceMission& job, const MapPlac
   if (delivers && !hospital)
     problems.push_back(
         {"missionComponents", "no hospital drop-off of " + places.MapName + " is on the streets"});
+  return problems;
+}
+
+}  // namespace sv
+
+namespace sv {
+
+std::vector<JobProblem> CheckJobFlames(const AmbulanceMission& job, const MapPlaces& places,
+                                       const CityLayout& town) {
+  std::vector<JobProblem> problems;
+  for (const JobPlaceUse& use : PlacesOf(job)) {
+    const bool fire = use.role == Role::Spot && use.field.find(".fires[") != std::string::npos;
+    if (!fire && use.role != Role::Obstacle) continue;
+    const MapPlace* place = places.Find(use.place);
+    if (!place) continue;  // reported with the places
+    const Vector3 at = PlaceSpotPosition(*place, use.offset);
+    // The rooms of interiors lie below the town, apart from its buildings.
+    if (at.y < -5.0f) continue;
+    const float reach = fire ? kFlameReach : use.size;
+    for (const CityBlock& block : town.Blocks)
+      for (const CityBuilding& building : block.Buildings) {
+        // Nearest a player gets: the wall less the distance they stop short of it.
+        const CityRect walls = building.Footprint();
+        if (!walls.Contains({at.x, at.z})) continue;
+        const float depth =
+            std::min({at.x - walls.Min.x, walls.Max.x - at.x, at.z - walls.Min.y, walls.Max.y - at.z});
+        if (depth + kWalkerStopsShortOfWalls > reach)
+          problems.push_back({use.field, (fire ? "the fire" : "the keep-out point") + std::string(" is ") +
+                                             std::to_string(std::lround(depth)) +
+                                             " m inside a building: no player can come near it"});
+      }
+  }
   return problems;
 }
 

@@ -58,3 +58,19 @@ std::vector<JobProblem> CheckJobOnMap(const AmbulanceMission& job, const MapPlac
                                       const RoadGraph& roads);
 
 }  // namespace sv
+
+namespace sv {
+
+struct CityLayout;
+
+/// Metres short of a wall that the player on foot (and the stretcher ahead of them) stops.
+inline constexpr float kWalkerStopsShortOfWalls = 1.0f;
+/// Metres round a fire within which its flames reach whoever stands there.
+inline constexpr float kFlameReach = 1.0f;
+
+/// The fires and stretcher keep-out points of `job` that no one on foot can come near: so far inside a
+/// building of `town` that a player stopped at its wall is out of their reach.
+std::vector<JobProblem> CheckJobFlames(const AmbulanceMission& job, const MapPlaces& places,
+                                       const CityLayout& town);
+
+}  // namespace sv

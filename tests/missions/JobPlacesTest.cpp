@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "maps/CityLayout.h"
 #include "maps/MapPlaces.h"
 #include "maps/RoadGraph.h"
 #include "missions/AmbulanceMissionFile.h"
@@ -123,6 +124,45 @@ TEST(JobPlaces, ASpotIsPlacedInItsPlacesOwnFrame) {
   EXPECT_NEAR(at.x, 13.0f, 1e-4f);
   EXPECT_NEAR(at.y, 1.0f, 1e-4f);
   EXPECT_NEAR(at.z, 18.0f, 1e-4f);
+}
+
+// A house 20 m square whose front wall stands at x = 10, the scene's place in the street before it.
+struct FlameCase {
+  float out;   // metres in front of the wall of the fire and its keep-out point (inside when negative)
+  float size;  // the keep-out radius
+  size_t refused;
+};
+
+TEST(JobPlaces, AFlameOrKeepOutPointNoPlayerCanComeNearIsRefused) {
+  CityLayout town;
+  CityBlock block;
+  block.Buildings.push_back({{0.0f, 0.0f}, {20.0f, 6.0f, 20.0f}, {}, 0.0f, ""});
+  town.Blocks.push_back(block);
+  MapPlaces places;
+  places.MapName = "Testville";
+  places.Add({"site/fire/0", {16, 0, 0}, 0.0f, {8, 4, 14}, "", ""});
+  for (FlameCase c : {FlameCase{2.0f, 1.6f, 0},   // on the pavement
+                      FlameCase{0.0f, 1.6f, 0},   // at the front wall
+                      FlameCase{-0.5f, 1.6f, 1},  // in the doorway: the stretcher meets it, the flames no one
+                      FlameCase{-1.5f, 1.6f, 2},  // in the front room
+                      FlameCase{-5.0f, 1.6f, 2}}) {  // 5 m inside
+    SCOPED_TRACE(c.out);
+    const std::string offset = std::to_string(c.out - 6.0f);
+    const std::string spot = R"({"place": "site/fire/0", "offset": [)" + offset + ", 0, 0]";
+    const std::string text = R"({"version": 1, "description": "x", "missionComponents": [
+      {"type": "MissionInfo", "missionType": "FIRE_INJURED", "componentReferences": [{"name": "StretcherObstacles", "index": 2}]},
+      {"type": "LoadMission", "missionObject": {"fires": [)" +
+                             spot + R"(}]}},
+      {"type": "StretcherObstacles", "obstacles": [{"obstacle": "site/fire/0", "offset": [)" +
+                             offset + ", 0, 0], \"size\": " + std::to_string(c.size) +
+                             R"(}]}, {"type": "HospitalDestination"}]})";
+    const AmbulanceMissionLoad load = ParseAmbulanceMission(text, "fire.json", "fire");
+    ASSERT_TRUE(load.Ok()) << load.Error;
+    const std::vector<JobProblem> problems = CheckJobFlames(*load.Mission, places, town);
+    EXPECT_EQ(problems.size(), c.refused);
+    for (const JobProblem& p : problems)
+      EXPECT_NE(p.what.find("inside a building"), std::string::npos) << p.what;
+  }
 }
 
 }  // namespace

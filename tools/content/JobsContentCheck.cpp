@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "maps/CityLayoutFile.h"
 #include "maps/MapPlacesFile.h"
 #include "maps/RoadGraphFile.h"
 #include "missions/AmbulanceMission.h"
@@ -24,12 +25,19 @@ void CheckMapJobs(ContentCheckContext& context, const std::string& map) {
 
   const MapPlacesLoad places = LoadMapPlacesFile(context.Path("maps/" + map + ".places.json"));
   const RoadGraphLoad roads = LoadRoadGraphFile(context.Path("maps/" + map + ".roads.json"));
+  const CityLayoutLoad town = LoadCityLayoutFile(context.Path("maps/" + map + ".city.json"));
   // A broken map file is the maps' check to report.
-  if (places.Ok() && roads.Ok())
+  if (places.Ok())
     for (const MapJobSet& set : load.Sets)
-      for (const auto& job : set.Jobs)
-        for (const JobProblem& p : CheckJobOnMap(*job, *places.Places, *roads.Graph))
+      for (const auto& job : set.Jobs) {
+        std::vector<JobProblem> problems;
+        if (roads.Ok()) problems = CheckJobOnMap(*job, *places.Places, *roads.Graph);
+        if (town.Ok())
+          for (JobProblem& p : CheckJobFlames(*job, *places.Places, *town.Layout))
+            problems.push_back(std::move(p));
+        for (const JobProblem& p : problems)
           context.Problem(folder + "/" + job->name + ".json", p.place, p.what);
+      }
 
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(context.Path(folder), ec)) {
