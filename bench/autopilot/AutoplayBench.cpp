@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 
+#include "BenchGame.h"
 #include "autopilot/Autopilot.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMixer.h"
@@ -28,41 +29,14 @@ namespace {
 
 constexpr float kFrame = 0.02f;
 
-AudioDeviceSettings HeadlessAudio() {
-  AudioDeviceSettings settings;
-  settings.Headless = true;
-  return settings;
-}
-
-struct AutoplayGame {
-  std::unique_ptr<PrefsStore> prefs = PrefsStore::InMemory();
-  PrefsStore::ScopedCurrent usePrefs{*prefs};
-  ScriptedInput input;
-  AudioDevice audio{HeadlessAudio()};
-  AudioMixer mixer;
-  SoundSynth synth;
-  std::unique_ptr<RenderDevice> device;
+struct AutoplayGame : BenchGameBase {
   Scene scene;
   Autopilot pilot{input};
   bool built = false;
 
   explicit AutoplayGame(bool draw) {
-    Log::SetStderrEnabled(false);
     Random::InitState(1);
-    Input::SetCurrent(&input);
-    scene.AddSystem<InputPollSystem>();
-    scene.AddSystem<AudioSystem>(audio);
-    if (draw) {
-      RenderDevice::Settings settings;
-      settings.headless = true;
-      device = RenderDevice::Create(settings);
-      if (device) scene.AddSystem<Renderer>(*device, scene);
-    }
-    built = BuildGame(scene, DefaultContentDirectory(), GameServices{&mixer, &synth}).has_value();
-  }
-  ~AutoplayGame() {
-    Input::SetCurrent(nullptr);
-    Log::SetStderrEnabled(true);
+    built = Build(scene, draw);
   }
   void Second() {
     for (int i = 0; i < 50; ++i) {

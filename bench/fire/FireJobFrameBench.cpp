@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "BenchGame.h"
 #include "fire/FireGroupHandler.h"
 #include "fire/FireHandler.h"
 #include "fire/FireHose.h"
@@ -39,37 +40,14 @@ constexpr const char* kLocation = "fire/Wellington Way";
 // On the street in front of the burning building, facing north along it.
 const Vector3 kParked{0.0f, 0.6f, 884.0f};
 
-AudioDeviceSettings HeadlessAudio() {
-  AudioDeviceSettings settings;
-  settings.Headless = true;
-  return settings;
-}
-
-struct FireJobGame {
-  std::unique_ptr<PrefsStore> prefs = PrefsStore::InMemory();
-  PrefsStore::ScopedCurrent usePrefs{*prefs};
-  ScriptedInput input;
-  AudioDevice audio{HeadlessAudio()};
-  AudioMixer mixer;
-  SoundSynth synth;
-  std::unique_ptr<RenderDevice> device;
+struct FireJobGame : BenchGameBase {
   Scene scene;
   FireHose* hose = nullptr;
   FireGroupHandler* location = nullptr;
   long relit = 0;
 
   explicit FireJobGame(bool draw) {
-    Log::SetStderrEnabled(false);
-    Input::SetCurrent(&input);
-    scene.AddSystem<InputPollSystem>();
-    scene.AddSystem<AudioSystem>(audio);
-    if (draw) {
-      RenderDevice::Settings settings;
-      settings.headless = true;
-      device = RenderDevice::Create(settings);
-      if (device) scene.AddSystem<Renderer>(*device, scene);
-    }
-    if (!BuildGame(scene, DefaultContentDirectory(), GameServices{&mixer, &synth})) return;
+    if (!Build(scene, draw)) return;
     for (int i = 0; i < 3; ++i) scene.Frame(kFrame);
     GameManager::Instance->SetMap(0);
     GameManager::Instance->EnterGame();
@@ -94,10 +72,6 @@ struct FireJobGame {
     hose->AimFor(location->MedianPosition + Vector3(0.0f, 1.0f, 0.0f), hose->AimYaw, hose->AimPitch);
     hose->SetWaterOn(true);
     for (int i = 0; i < 120; ++i) Step();
-  }
-  ~FireJobGame() {
-    Input::SetCurrent(nullptr);
-    Log::SetStderrEnabled(true);
   }
   bool Ready() const { return location && hose && hose->IsSpraying() && FireMissionManager::Instance->IsInMission; }
 

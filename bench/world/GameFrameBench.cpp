@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "BenchGame.h"
 #include "game/GameManager.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMixer.h"
@@ -27,34 +28,11 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-AudioDeviceSettings HeadlessAudio() {
-  AudioDeviceSettings settings;
-  settings.Headless = true;
-  return settings;
-}
-
-struct RunningGame {
-  std::unique_ptr<PrefsStore> prefs = PrefsStore::InMemory();
-  PrefsStore::ScopedCurrent usePrefs{*prefs};
-  ScriptedInput input;
-  AudioDevice audio{HeadlessAudio()};
-  AudioMixer mixer;
-  SoundSynth synth;
-  std::unique_ptr<RenderDevice> device;
+struct RunningGame : BenchGameBase {
   Scene scene;
 
   explicit RunningGame(bool draw) {
-    Log::SetStderrEnabled(false);
-    Input::SetCurrent(&input);
-    scene.AddSystem<InputPollSystem>();
-    scene.AddSystem<AudioSystem>(audio);
-    if (draw) {
-      RenderDevice::Settings settings;
-      settings.headless = true;
-      device = RenderDevice::Create(settings);
-      if (device) scene.AddSystem<Renderer>(*device, scene);  // presenting finishes the frame's GL work
-    }
-    if (!BuildGame(scene, DefaultContentDirectory(), GameServices{&mixer, &synth})) return;
+    if (!Build(scene, draw)) return;
     for (int i = 0; i < 3; ++i) scene.Frame(kFrame);
     GameManager::Instance->SetMap(0);
     GameManager::Instance->EnterGame();
@@ -63,10 +41,6 @@ struct RunningGame {
     input.PressKey(KeyCode::W);
     input.PressKey(KeyCode::D);
     for (int i = 0; i < 60; ++i) scene.Frame(kFrame);
-  }
-  ~RunningGame() {
-    Input::SetCurrent(nullptr);
-    Log::SetStderrEnabled(true);
   }
   bool Ready() const { return ScreenManager::Instance && ScreenManager::Instance->IsIngame(); }
 };

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchGame.h"
 #include "game/GameManager.h"
 #include "screens/ScreenManager.h"
 #include "maps/CityCut.h"
@@ -52,43 +53,16 @@ const fs::path& SmallTownContent() {
   return dir;
 }
 
-AudioDeviceSettings HeadlessAudio() {
-  AudioDeviceSettings settings;
-  settings.Headless = true;
-  return settings;
-}
-
 /// The game from its content, headless at 1280x720.
-struct Game {
-  std::unique_ptr<PrefsStore> prefs = PrefsStore::InMemory();
-  PrefsStore::ScopedCurrent usePrefs{*prefs};
-  ScriptedInput input;
-  AudioDevice audio{HeadlessAudio()};
-  AudioMixer mixer;
-  SoundSynth synth;
-  std::unique_ptr<RenderDevice> device;
+struct Game : BenchGameBase {
   std::unique_ptr<Scene> scene = std::make_unique<Scene>();
   bool built = false;
 
   explicit Game(const fs::path& content, bool draw = true) {
     Memory::HandBackLargeBlocks();  // as the game's main does
-    Log::SetStderrEnabled(false);
-    Input::SetCurrent(&input);
-    RenderDevice::Settings settings;
-    settings.headless = true;
-    settings.width = 1280;
-    settings.height = 720;
-    if (draw) device = RenderDevice::Create(settings);
-    scene->AddSystem<InputPollSystem>();
-    scene->AddSystem<AudioSystem>(audio);
-    if (device) scene->AddSystem<Renderer>(*device, *scene);
-    built = (device || !draw) && BuildGame(*scene, content, GameServices{&mixer, &synth}).has_value();
+    built = Build(*scene, draw, content, 1280, 720);
   }
-  ~Game() {
-    scene.reset();
-    Input::SetCurrent(nullptr);
-    Log::SetStderrEnabled(true);
-  }
+  ~Game() { scene.reset(); }
   void Frame() {
     scene->Frame(kFrame);
     if (device) device->Finish();
